@@ -1,0 +1,2 @@
+// Filled by the message dialogs and the grid component.
+namespace varendo { int foundationUiAnchor = 0; }
