@@ -1,0 +1,1 @@
+# varendo_add_test(...) for this area
