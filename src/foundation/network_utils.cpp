@@ -1,0 +1,62 @@
+#include "network_utils.h"
+
+#include "installation_settings.h"
+
+#include <QTcpSocket>
+
+#include <curl/curl.h>
+
+namespace varendo {
+
+namespace {
+
+size_t collect(char *data, size_t size, size_t count, void *user)
+{
+    auto *out = static_cast<QByteArray *>(user);
+    const size_t n = size * count;
+    if (out->size() < 4096) // the answer is one short line; ignore anything beyond
+        out->append(data, qsizetype(qMin<size_t>(n, size_t(4096 - out->size()))));
+    return n;
+}
+
+} // namespace
+
+QString GetPublicIP()
+{
+    const QString url = InstallationSettings::value(QStringLiteral("Network"), QStringLiteral("PublicIpService"));
+    if (url.trimmed().isEmpty())
+        return QString();
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return QString();
+    QByteArray answer;
+    const QByteArray address = url.trimmed().toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 3000L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK)
+        return QString();
+    return QString::fromUtf8(answer).left(20).trimmed();
+}
+
+bool PortIsOpen(const QString &host, int port, int timeoutMs)
+{
+    if (host.isEmpty() || port <= 0 || port > 65535)
+        return false;
+    QTcpSocket socket;
+    socket.connectToHost(host, quint16(port));
+    const bool open = socket.waitForConnected(timeoutMs);
+    socket.abort();
+    return open;
+}
+
+} // namespace varendo
