@@ -1,1 +1,1 @@
-# varendo_add_test(...) for this area
+varendo_add_test(NAME test_common_routines SOURCES test_common_routines.cpp LIBS varendo_foundation)
