@@ -1,0 +1,137 @@
+#include "error_handling.h"
+
+#include "connection_strings.h"
+#include "data_liste_modul.h"
+#include "db_error.h"
+#include "file_version.h"
+#include "program_folder.h"
+#include "protected_values.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace varendo {
+
+namespace {
+
+QString demangle(const char *name)
+{
+    int status = 0;
+    char *d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    QString out = status == 0 && d ? QString::fromLatin1(d) : QString::fromLatin1(name);
+    std::free(d);
+    if (out.startsWith(QLatin1String("varendo::")))
+        out = out.mid(9);
+    return out;
+}
+
+} // namespace
+
+bool HataKontrol(const QString &message)
+{
+    static const char *const texts[] = {
+        "Parametre nesnesi hatalı tanımlanmış.",
+        "cannot perform this operation on a closed dataset",
+        "[DBNETLIB][Connection",
+        "Bağlantı başarısız oldu",
+        "Socket Error # 10053",
+        "Socket Error # 10054",
+    };
+    for (const char *t : texts) {
+        if (message.contains(QString::fromUtf8(t), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+QString ErrorLogPath()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("varendo");
+    const QFileInfo fi(name);
+    const QString base = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    return QDir(ProgramFolder()).filePath(base + QStringLiteral(".log"));
+}
+
+QString ScrubErrorMessage(const QString &message)
+{
+    return RedactSecrets(message);
+}
+
+QString ErrorLogLine(const QDateTime &when, const QString &formName, const QString &className, const QString &message)
+{
+    QString text = ScrubErrorMessage(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    const QString sep = QStringLiteral(" : ");
+    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + sep + formName + sep + sep + className + sep + text;
+}
+
+bool AppendErrorLog(const QString &line, const QString &path)
+{
+    QFile f(path.isEmpty() ? ErrorLogPath() : path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    const QByteArray bytes = (line + QStringLiteral("\n")).toUtf8();
+    return f.write(bytes) == bytes.size();
+}
+
+ApplicationError DescribeException(const std::exception &error, const QString &raiserClass)
+{
+    ApplicationError e;
+    e.raiserClass = raiserClass;
+    e.exceptionClass = demangle(typeid(error).name());
+    if (const auto *db = dynamic_cast<const DbError *>(&error))
+        e.message = db->message();
+    else if (const auto *setting = dynamic_cast<const SettingError *>(&error))
+        e.message = setting->message();
+    else
+        e.message = QString::fromUtf8(error.what());
+    return e;
+}
+
+ApplicationError DescribeException(std::exception_ptr error, const QString &raiserClass)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return DescribeException(e, raiserClass);
+    } catch (...) {
+    }
+    ApplicationError e;
+    e.raiserClass = raiserClass;
+    e.exceptionClass = QStringLiteral("Exception");
+    e.message = QStringLiteral("Unknown error");
+    return e;
+}
+
+ErrorOutcome HandleApplicationError(const ApplicationError &error, TDataListeModul *module, const QString &activeFormName,
+                                    const QString &mainCaption, const QDateTime &when, const QString &logPath)
+{
+    ErrorOutcome out;
+    if (HataKontrol(error.message)) {
+        const bool back = module ? module->BaglantiKontrol() : false;
+        out.action = back ? ErrorOutcome::Action::Reconnected : ErrorOutcome::Action::ConnectionLost;
+        return out;
+    }
+    out.logLine = ErrorLogLine(when, activeFormName, error.exceptionClass, error.message);
+    out.logWritten = AppendErrorLog(out.logLine, logPath);
+    out.action = ErrorOutcome::Action::ShowReport;
+    out.report.raiserClass = error.raiserClass;
+    out.report.exceptionClass = error.exceptionClass;
+    out.report.caption = mainCaption;
+    out.report.version = ProgramVersionText();
+    out.report.text = QStringLiteral("DİKKAT! Hata Algılandı!\r\nTespit Edilen hata türü : \r\n") + ScrubErrorMessage(error.message);
+    return out;
+}
+
+} // namespace varendo
