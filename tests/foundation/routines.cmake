@@ -2,3 +2,4 @@ varendo_add_test(NAME test_common_routines SOURCES test_common_routines.cpp LIBS
 varendo_add_test(NAME test_protected_values SOURCES test_protected_values.cpp LIBS varendo_foundation)
 varendo_add_test(NAME test_settings SOURCES test_settings.cpp LIBS varendo_foundation)
 varendo_add_test(NAME test_program_user SOURCES test_program_user.cpp LIBS varendo_foundation)
+varendo_add_test(NAME test_network_utils SOURCES test_network_utils.cpp LIBS varendo_foundation)
