@@ -1,1 +1,2 @@
-# varendo_add_test(...) for this area
+varendo_add_test(NAME test_display_format SOURCES test_display_format.cpp LIBS varendo_foundation)
+varendo_add_test(NAME test_grid SOURCES test_grid.cpp LIBS varendo_foundation_ui)
