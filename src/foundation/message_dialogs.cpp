@@ -107,6 +107,7 @@ TfrmUyari::TfrmUyari(const QString &text, int kind, QWidget *parent) : QDialog(p
     top->addWidget(btnCopy);
 
     auto *pictures = new QVBoxLayout;
+    pictures->addStretch();
     pictures->addWidget(imgOlumlu);
     pictures->addWidget(imgDikkat);
     pictures->addWidget(imgUyari);
@@ -164,7 +165,7 @@ TfrmSorgu::TfrmSorgu(const QString &text, QWidget *parent) : QDialog(parent)
     connect(btnHayir, &QPushButton::clicked, this, &QDialog::reject); // Escape rejects as well
 
     auto *middle = new QHBoxLayout;
-    middle->addWidget(picture, 0, Qt::AlignTop);
+    middle->addWidget(picture, 0, Qt::AlignVCenter);
     middle->addWidget(lblMesaj, 1);
 
     auto *bottom = new QHBoxLayout;

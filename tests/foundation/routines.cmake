@@ -3,3 +3,4 @@ varendo_add_test(NAME test_protected_values SOURCES test_protected_values.cpp LI
 varendo_add_test(NAME test_settings SOURCES test_settings.cpp LIBS varendo_foundation)
 varendo_add_test(NAME test_program_user SOURCES test_program_user.cpp LIBS varendo_foundation)
 varendo_add_test(NAME test_network_utils SOURCES test_network_utils.cpp LIBS varendo_foundation)
+varendo_add_test(NAME test_message_dialogs SOURCES test_message_dialogs.cpp LIBS varendo_foundation_ui)
