@@ -1,1 +1,3 @@
-# varendo_add_test(...) for this area
+# Database link: statement layer, ODBC link, data module, error handling, server settings.
+varendo_add_test(NAME test_db_link SOURCES test_db_link.cpp fixture_engine.h LIBS varendo_foundation Qt6::Network)
+varendo_add_test(NAME test_data_liste_modul SOURCES test_data_liste_modul.cpp fixture_engine.h LIBS varendo_foundation Qt6::Network)

@@ -1,0 +1,249 @@
+// Statement layer, stored-procedure commands, the ODBC link and the connection pieces.
+
+#include "connection_strings.h"
+#include "db_error.h"
+#include "db_query.h"
+#include "fixture_engine.h"
+#include "odbc_engine.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace varendo;
+using namespace varendo::test;
+
+namespace {
+
+// Records procedure calls and answers with fixed outputs.
+class ProcEngine : public StatementEngine {
+public:
+    QString lastProcedure;
+    QList<ProcParam> lastParams;
+    QList<ProcParam> declared;
+    RowSet execute(const QString &, const QVariantHash &) override { return {}; }
+    int rowsAffected() const override { return 0; }
+    RowSet callProcedure(const QString &procedure, QList<ProcParam> &params) override
+    {
+        lastProcedure = procedure;
+        lastParams = params;
+        for (ProcParam &p : params) {
+            if (p.direction == ParamDirection::Output || p.direction == ParamDirection::InputOutput)
+                p.value = p.name.toUpper() == u"@MESAJ" ? QVariant(QStringLiteral("tamam")) : QVariant(42.5);
+        }
+        return makeRows({"A"}, {{1}, {2}});
+    }
+    QList<ProcParam> procedureParameters(const QString &) override { return declared; }
+    void beginTransaction() override {}
+    void commit() override {}
+    void rollback() override {}
+    bool isOpen() const override { return true; }
+    void close() override {}
+};
+
+int freeLocalPort()
+{
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0))
+        return 1; // nothing listens on port 1 either
+    const int port = s.serverPort();
+    s.close();
+    return port;
+}
+
+} // namespace
+
+class TestDbLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void flagsFromTheServer_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<bool>("eText");
+        QTest::newRow("int 1") << QVariant(1) << true << false;
+        QTest::newRow("int 0") << QVariant(0) << false << false;
+        QTest::newRow("text 1") << QVariant("1") << true << false;
+        QTest::newRow("text 0") << QVariant("0") << false << false;
+        QTest::newRow("bool true") << QVariant(true) << true << false;
+        QTest::newRow("bool false") << QVariant(false) << false << false;
+        QTest::newRow("NULL") << QVariant(QMetaType(QMetaType::Int)) << false << false;
+        QTest::newRow("E") << QVariant("E") << false << true;
+        QTest::newRow("lower e") << QVariant("e") << false << false;
+        QTest::newRow("E with blank") << QVariant("E ") << false << false;
+        QTest::newRow("H") << QVariant("H") << false << false;
+    }
+    void flagsFromTheServer()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, flag);
+        QFETCH(bool, eText);
+        QCOMPARE(asBool(value), flag);
+        QCOMPARE(isE(value), eText);
+    }
+
+    void queryBindsByNameAndReadsColumnsWithoutRegardToCase()
+    {
+        FixtureEngine db(QStringLiteral(":memory:"), QStringLiteral("q1"));
+        db.script(QStringLiteral("create table VW_CARI(cari_kod text, cari_isim text, IS_KARGOLIMIT int, bakiye real);"
+                                 "insert into VW_CARI values('C1','Ayşe Oto',1,12.5);"
+                                 "insert into VW_CARI values('C2','Kaya',NULL,NULL)"));
+        DbQuery q(db, QStringLiteral("select * from VW_CARI where cari_kod=:cari_kod"));
+        q.bind(QStringLiteral("cari_kod"), QStringLiteral("C1")); // without the colon
+        q.exec();
+        QCOMPARE(q.rowCount(), 1);
+        QVERIFY(q.next());
+        QCOMPARE(q.text(u"CARI_ISIM"), QStringLiteral("Ayşe Oto"));
+        QVERIFY(q.flag(u"is_kargolimit"));
+        QCOMPARE(q.real(u"Bakiye"), 12.5);
+        QVERIFY(!q.next());
+
+        q.bind(QStringLiteral(":cari_kod"), QStringLiteral("C2")); // with it: the same parameter
+        q.exec();
+        QVERIFY(q.first());
+        QCOMPARE(q.integer(u"IS_KARGOLIMIT"), 0);
+        QCOMPARE(q.real(u"bakiye"), 0.0);
+        QVERIFY(!q.flag(u"IS_KARGOLIMIT"));
+        try {
+            q.value(u"KOSUL_KODU");
+            QFAIL("a missing column must throw");
+        } catch (const DbError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("KOSUL_KODU")));
+        }
+
+        q.bind(QStringLiteral("cari_kod"), QStringLiteral("none"));
+        q.exec();
+        QVERIFY(!q.first());
+        QVERIFY_THROWS_EXCEPTION(DbError, q.value(u"cari_isim"));
+    }
+
+    void storedProcCommandNamesAndOutputs()
+    {
+        ProcEngine engine;
+        StoredProcCommand cmd(engine, QStringLiteral("ap_CariHareket"));
+        cmd.addParameter(QStringLiteral("@CARIKOD"), QMetaType::QString, ParamDirection::Input, QStringLiteral("C1"));
+        cmd.addParameter(QStringLiteral("TBORC"), QMetaType::Double, ParamDirection::Output, 0.0);
+        cmd.exec();
+        QCOMPARE(engine.lastProcedure, QStringLiteral("ap_CariHareket"));
+        QCOMPARE(engine.lastParams.size(), 2);
+        QCOMPARE(engine.lastParams.at(1).name, QStringLiteral("@TBORC"));
+        QCOMPARE(cmd.output(QStringLiteral("@tborc")).toDouble(), 42.5);
+        QCOMPARE(cmd.output(QStringLiteral("TBORC")).toDouble(), 42.5);
+        QCOMPARE(cmd.rowCount(), 2);
+        QVERIFY(cmd.next());
+        QCOMPARE(cmd.integer(u"a"), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, cmd.setParameter(QStringLiteral("@NOPE"), 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, cmd.output(QStringLiteral("@NOPE")));
+
+        // Parameter discovery, then values by name.
+        engine.declared = {{QStringLiteral("@RETURN_VALUE"), QMetaType::Int, ParamDirection::ReturnValue, {}, 0},
+                           {QStringLiteral("@CARIKOD"), QMetaType::QString, ParamDirection::Input, {}, 20},
+                           {QStringLiteral("@MESAJ"), QMetaType::QString, ParamDirection::InputOutput, {}, 500}};
+        StoredProcCommand save(engine, QStringLiteral("ap_SiparisKaydetDepo"));
+        save.refreshParameters();
+        QCOMPARE(save.parameters().size(), 3);
+        save.setParameter(QStringLiteral("@carikod"), QStringLiteral("C9"));
+        save.setParameter(QStringLiteral("@MESAJ"), QString());
+        save.exec();
+        QCOMPARE(engine.lastParams.at(1).value.toString(), QStringLiteral("C9"));
+        QCOMPARE(save.output(QStringLiteral("@MESAJ")).toString(), QStringLiteral("tamam"));
+    }
+
+    void namedParametersBecomeMarkers_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("exec") << "EXEC ap_Logout :ID" << "EXEC ap_Logout ?" << QStringList{"ID"};
+        QTest::newRow("list") << "EXEC ap_X :A,:B_2,:c" << "EXEC ap_X ?,?,?" << QStringList{"A", "B_2", "c"};
+        QTest::newRow("repeated") << "select * from t where a=:K or b=:K" << "select * from t where a=? or b=?"
+                                  << QStringList{"K", "K"};
+        QTest::newRow("quoted text") << "select ':x', a from t where b=:Y" << "select ':x', a from t where b=?"
+                                     << QStringList{"Y"};
+        QTest::newRow("doubled quote") << "select 'it''s :x' where c=:Z" << "select 'it''s :x' where c=?"
+                                       << QStringList{"Z"};
+        QTest::newRow("bracketed name") << "select [a:b] from t where x=:P" << "select [a:b] from t where x=?"
+                                        << QStringList{"P"};
+        QTest::newRow("comments") << "select 1 -- :no\n/* :none */ where a=:Q" << "select 1 -- :no\n/* :none */ where a=?"
+                                  << QStringList{"Q"};
+        QTest::newRow("time and cast") << "select '12:30', x::int" << "select '12:30', x::int" << QStringList{};
+    }
+    void namedParametersBecomeMarkers()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        const PositionalStatement p = toPositional(statement);
+        QCOMPARE(p.sql, sql);
+        QCOMPARE(p.names, names);
+    }
+
+    void connectionTexts()
+    {
+        ConnectionSpec spec;
+        spec.host = QStringLiteral("10.0.0.5");
+        spec.port = 2500;
+        spec.database = QStringLiteral("B2B");
+        spec.userName = QStringLiteral("sa");
+        spec.password = QStringLiteral("gizli;x");
+        spec.applicationName = ApplicationNameTag(QStringLiteral("12345"), 2, QStringLiteral("1.0.0.0"));
+        QCOMPARE(spec.applicationName, QStringLiteral("12345.t2.v1.0.0.0"));
+        QCOMPARE(MainConnectionString(spec),
+                 QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;Auto Translate=False;User ID=sa;"
+                                "Initial Catalog=B2B;Data Source=10.0.0.5,2500;Password=gizli;x;"
+                                "Application Name=12345.t2.v1.0.0.0"));
+        QVERIFY(BannerConnectionString(spec).endsWith(QStringLiteral("Password=gizli;x;Application Name=banner")));
+        QVERIFY(NetsisConnectionString(spec).contains(QStringLiteral("Data Source=10.0.0.5;Password=")));
+        QVERIFY(NetsisConnectionString(spec).endsWith(QStringLiteral(";Application Name=B2B")));
+
+        // ODBC: a password with ";" is braced, so it cannot add attributes of its own.
+        const QString odbc = odbcConnectionString(spec, QStringLiteral("FreeTDS"));
+        QCOMPARE(odbc, QStringLiteral("DRIVER={FreeTDS};Server=10.0.0.5;Port=2500;Database=B2B;UID=sa;PWD={gizli;x};"
+                                      "APP=12345.t2.v1.0.0.0;TDS_Version=7.4;ClientCharset=UTF-8"));
+        QCOMPARE(odbcValue(QStringLiteral("a}b;")), QStringLiteral("{a}}b;}"));
+    }
+
+    void secretsAreRedacted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("redacted");
+        QTest::newRow("ole db") << "User ID=sa;Password=abc;Application Name=x" << "User ID=sa;Password=***;Application Name=x";
+        QTest::newRow("odbc") << "UID=sa;PWD=abc;APP=x" << "UID=sa;PWD=***;APP=x";
+        QTest::newRow("braced") << "UID=sa;PWD={a;b}}c};APP=x" << "UID=sa;PWD=***;APP=x";
+        QTest::newRow("lower, at end") << "login failed pwd=secret" << "login failed pwd=***";
+        QTest::newRow("plain text") << "Şifreniz yanlış" << "Şifreniz yanlış";
+    }
+    void secretsAreRedacted()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, redacted);
+        QCOMPARE(RedactSecrets(text), redacted);
+    }
+
+    // The one real check of the ODBC path: FreeTDS against a port where nothing listens.
+    void odbcRefusedPortFailsWithinTheTimeout()
+    {
+        ConnectionSpec spec;
+        spec.kind = ConnectionSpec::Kind::Odbc;
+        spec.host = QStringLiteral("127.0.0.1");
+        spec.port = freeLocalPort();
+        spec.database = QStringLiteral("B2B");
+        spec.userName = QStringLiteral("sa");
+        spec.password = QStringLiteral("TopSecret42");
+        spec.applicationName = QStringLiteral("test.t1.v1");
+        QElapsedTimer t;
+        t.start();
+        try {
+            OdbcEngine engine(spec, QStringLiteral("odbc_refused"), QStringLiteral("FreeTDS"));
+            QFAIL("nothing listens there");
+        } catch (const DbError &e) {
+            QVERIFY2(!e.message().contains(QStringLiteral("TopSecret42")), qPrintable(e.message()));
+            QVERIFY(!e.message().isEmpty());
+        }
+        QVERIFY2(t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("odbc_refused")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbLink)
+#include "test_db_link.moc"
