@@ -8,6 +8,7 @@
 // The version stamp every executable that links this library carries (the linker is told to keep it,
 // see CMakeLists). GetFileVersionText finds it by the marker and reads the four numbers behind it.
 extern "C" {
+extern const char varendo_file_version_stamp[];
 __attribute__((used)) const char varendo_file_version_stamp[] = "\0VARENDO-FILE-VERSION:" VARENDO_VERSION "\0";
 }
 

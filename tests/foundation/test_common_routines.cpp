@@ -213,6 +213,15 @@ private Q_SLOTS:
                  QStringLiteral("2.3.40.5"));
     }
 
+    void everyExecutableCarriesTheStamp()
+    {
+        // An executable that links the library but never reads a version still carries the stamp.
+        const QString other = QCoreApplication::applicationDirPath() + "/test_program_user";
+        if (!QFile::exists(other))
+            QSKIP("test_program_user is not built");
+        QCOMPARE(GetFileVersionText(other), QStringLiteral(VARENDO_VERSION));
+    }
+
     void presenterRecordsMessagesAndAnswersQuestions()
     {
         RecordingPresenter recorder;
