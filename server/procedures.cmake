@@ -1,1 +1,3 @@
-# target_sources(varendo_server PRIVATE ...)
+# Procedures of the subsystems, one list per subsystem.
+include(procedures/catalogue.cmake)
+include(procedures/orders.cmake)

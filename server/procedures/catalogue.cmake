@@ -1,0 +1,1 @@
+# varendo_server_procedures(<group> procedures/<file>.cpp ...) for the catalogue procedures

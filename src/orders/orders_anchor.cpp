@@ -1,0 +1,1 @@
+namespace varendo { int ordersAnchor = 0; }

@@ -1,0 +1,1 @@
+namespace varendo { int ordersUiAnchor = 0; }
