@@ -1,4 +1,10 @@
 # Lookup dialogs, base form, error report.
 target_sources(varendo_app PRIVATE
   lookup_search.h lookup_search.cpp
+  base_form.h base_form.cpp
+  lookup_dialog.h lookup_dialog.cpp
+  error_report.h error_report.cpp
+  error_report_dialog.h error_report_dialog.cpp
+  mail_sender.h mail_sender.cpp
 )
+target_link_libraries(varendo_app PRIVATE CURL::libcurl)
