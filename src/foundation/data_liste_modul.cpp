@@ -16,9 +16,11 @@
 namespace varendo {
 
 TDataListeModul::TDataListeModul(TProperties &properties, TProgramUser &user, QObject *parent)
-    : QObject(parent), m_props(properties), m_user(user)
+    : QObject(parent), m_props(properties), m_user(user), m_tmrKontrol(new QTimer(this))
 {
     setObjectName(QStringLiteral("DataListeModul"));
+    m_tmrKontrol->setObjectName(QStringLiteral("tmrKontrol"));
+    m_tmrKontrol->setInterval(60000);
     registerOdbcEngine();
     m_workstation = [] { return ReadWorkstationInfo(true); };
     m_beforeOpen = [] { QCoreApplication::processEvents(); };
@@ -197,6 +199,7 @@ void TDataListeModul::Logout()
 
 void TDataListeModul::closeConnections()
 {
+    m_tmrKontrol->stop();
     closeNetsis();
     if (m_sirket)
         m_sirket->close();

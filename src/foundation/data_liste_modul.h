@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,9 @@ public:
     void setWorkstationInfoProvider(std::function<WorkstationInfo()> provider) { m_workstation = std::move(provider); }
     void setBeforeOpenHook(std::function<void()> hook) { m_beforeOpen = std::move(hook); }
 
+    // The link-watch timer (60 000 ms). It stays disabled: the program talks to the database directly.
+    QTimer *tmrKontrol() const { return m_tmrKontrol; }
+
 Q_SIGNALS:
     void connectionLost();
 
@@ -107,6 +111,7 @@ private:
     int m_baglantiId = 0;
     std::function<WorkstationInfo()> m_workstation;
     std::function<void()> m_beforeOpen;
+    QTimer *m_tmrKontrol;
 };
 
 } // namespace varendo

@@ -1,1 +1,0 @@
-namespace varendo { int catalogueAnchor = 0; }
