@@ -1,21 +1,81 @@
+#include "base_form.h"
+#include "data_liste_modul.h"
+#include "embedded_server.h"
+#include "error_handling.h"
+#include "error_report_dialog.h"
+#include "file_version.h"
+#include "main_window.h"
+#include "messages.h"
+#include "message_dialogs.h"
+#include "program_user.h"
+#include "properties.h"
+#include "single_instance.h"
+#include "varendo_application.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QFont>
+
+using namespace varendo;
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    VarendoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varendo"));
-    QApplication::setApplicationVersion(QStringLiteral(VARENDO_VERSION));
+    QApplication::setApplicationVersion(ProgramVersionText());
+    QApplication::setStyle(QStringLiteral("Fusion"));
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmListeMain"));
-    window.setWindowTitle(QStringLiteral("Varendo"));
-    auto *label = new QLabel(QStringLiteral("Varendo — B2B ordering client for automotive spare parts\nVersion %1")
-                                 .arg(QStringLiteral(VARENDO_VERSION)));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(800, 500);
-    window.show();
+    DialogPresenter presenter;
+    SetMessagePresenter(&presenter);
+
+    // One running copy per program file.
+    SingleInstance instance(QCoreApplication::applicationFilePath());
+    if (!instance.tryBecomePrimary()) {
+        ShowMessageForm(QStringLiteral("Program zaten çalışıyor"), MessageAttention);
+        return 0;
+    }
+
+    EmbeddedServer::registerEngine();
+
+    TProperties properties;
+    TProgramUser user;
+    TfrmListeMain window(properties, user);
+    TDataListeModul module(properties, user);
+    window.setDataModule(&module);
+
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
+        if (window.isMinimized())
+            window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(&module, &TDataListeModul::connectionLost, &window, [&window] {
+        window.setLoginFlag(false);
+        window.close();
+    });
+
+    app.setErrorHandler([&](std::exception_ptr error, QObject *receiver) {
+        const QString raiser = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QString();
+        const ApplicationError described = DescribeException(error, raiser);
+        QWidget *active = QApplication::activeWindow();
+        const ErrorOutcome outcome = HandleApplicationError(described, &module, active ? active->objectName() : QString(),
+                                                            window.windowTitle());
+        switch (outcome.action) {
+        case ErrorOutcome::Action::Reconnected:
+            break;
+        case ErrorOutcome::Action::ConnectionLost:
+            window.setLoginFlag(false);
+            window.close();
+            break;
+        case ErrorOutcome::Action::ShowReport:
+            if (ShowErrorReport(outcome.report, &properties, &user, &window) == ErrorReportChoice::ExitProgram) {
+                window.setLoginFlag(false);
+                window.close();
+            }
+            break;
+        }
+    });
+
+    window.resize(1400, 900);
+    window.showMaximized();
     return app.exec();
 }

@@ -1,1 +1,10 @@
-# target_sources(varendo_app PRIVATE ...)
+# Program entry, single instance, login, password change, main window shell, update.
+target_sources(varendo_app PRIVATE
+  shell_rules.h shell_rules.cpp
+  update_client.h update_client.cpp
+  update_wizard.h update_wizard.cpp
+  varendo_application.h varendo_application.cpp
+  single_instance.h single_instance.cpp
+  main_window.h main_window.cpp
+)
+target_link_libraries(varendo_app PRIVATE CURL::libcurl)

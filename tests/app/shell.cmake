@@ -1,1 +1,1 @@
-# varendo_add_test(...) for this area
+varendo_add_test(NAME test_shell SOURCES test_shell.cpp LIBS varendo_app)

@@ -1,0 +1,1186 @@
+#include "main_window.h"
+
+#include "data_liste_modul.h"
+#include "db_error.h"
+#include "db_query.h"
+#include "display_format.h"
+#include "file_version.h"
+#include "messages.h"
+#include "program_folder.h"
+#include "program_user.h"
+#include "properties.h"
+#include "server_settings.h"
+#include "update_wizard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace varendo {
+
+QColor WindowsColor(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+namespace {
+
+QString cssColor(int value) { return WindowsColor(value).name(); }
+
+constexpr const char *kRemoteSupportProgram = "vrdyazilimCMXD.exe";
+
+} // namespace
+
+// ---------------------------------------------------------------- placeholder page
+
+PlaceholderPage::PlaceholderPage(const QString &caption, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("placeholder"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    auto *title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("lblPlaceholderTitle"));
+    QFont f = title->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+    auto *text = new QLabel(QString::fromUtf8(Text), this);
+    text->setObjectName(QStringLiteral("lblPlaceholder"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("color: #555;"));
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addStretch(2);
+}
+
+// ---------------------------------------------------------------- dimming layer
+
+TFormArkaplan::TFormArkaplan(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormArkaplan"));
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    parent->installEventFilter(this);
+}
+
+void TFormArkaplan::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+bool TFormArkaplan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- main window
+
+TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidget *parent)
+    : QMainWindow(parent), m_props(properties), m_user(user)
+{
+    setObjectName(QStringLiteral("frmListeMain"));
+    setWindowTitle(m_props.Company.isEmpty() ? QStringLiteral("Varendo") : m_props.Company);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    setFont(font);
+
+    buildActions();
+    buildToolbars();
+    buildWorkArea();
+    buildStatusBar();
+    buildTimers();
+
+    m_dimming = new TFormArkaplan(this);
+    m_dimming->setGeometry(rect());
+
+    ApplyAppearance();
+    restoreSavedLayout();
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { setApplicationActive(state == Qt::ApplicationActive); });
+    showPage(QStringLiteral("tabArama"));
+}
+
+TfrmListeMain::~TfrmListeMain() = default;
+
+void TfrmListeMain::buildActions()
+{
+    for (const ShortcutSpec &spec : WindowShortcuts()) {
+        auto *action = new QAction(spec.text, this);
+        action->setObjectName(spec.name);
+        QList<QKeySequence> keys;
+        for (const QString &k : spec.keys)
+            keys << QKeySequence(k);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        m_actions.insert(spec.name, action);
+        connect(action, &QAction::triggered, this, [this, name = spec.name] { runAction(name); });
+    }
+    // Customer choice is for salespeople and linked accounts only (enabled by the start-up).
+    m_actions.value(QStringLiteral("ackCariSecim"))->setEnabled(false);
+    m_actions.value(QStringLiteral("ackCariSecim"))->setVisible(false);
+    m_actions.value(QStringLiteral("actMusteriBilgileri"))->setEnabled(false);
+
+    auto *sepet = new QAction(QStringLiteral("Sepet"), this);
+    sepet->setObjectName(QStringLiteral("actSepet"));
+    m_actions.insert(sepet->objectName(), sepet);
+    connect(sepet, &QAction::triggered, this, [this] { showPage(QStringLiteral("tabSepet")); });
+}
+
+void TfrmListeMain::runAction(const QString &name)
+{
+    if (const auto handler = m_actionHandlers.value(name)) {
+        handler();
+        return;
+    }
+    if (name == QLatin1String("ackSepet"))
+        showPage(QStringLiteral("tabSepet"));
+    else if (name == QLatin1String("ackHizliArama") || name == QLatin1String("actTemizle"))
+        showPage(QStringLiteral("tabArama"));
+    else if (name == QLatin1String("ackCalculator"))
+        startCalculator();
+    else if (name == QLatin1String("ackOdemeSecim"))
+        return; // reserved key, does nothing
+    // The remaining actions act on pages that bring their own handlers.
+}
+
+void TfrmListeMain::setActionHandler(const QString &name, std::function<void()> handler)
+{
+    m_actionHandlers.insert(name, std::move(handler));
+}
+
+void TfrmListeMain::setTimerHandler(const QString &name, std::function<void()> handler)
+{
+    m_timerHandlers.insert(name, std::move(handler));
+}
+
+void TfrmListeMain::startCalculator()
+{
+    for (const char *program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return;
+    }
+    ShowMessageForm(QStringLiteral("Hesap makinesi programı bulunamadı."), MessageAttention);
+}
+
+void TfrmListeMain::buildToolbars()
+{
+    const QStyle *st = style();
+    const QHash<QString, QStyle::StandardPixmap> icons = {
+        {QStringLiteral("btnArama"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("btnSepet"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("btnSiparis"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("btnStok"), QStyle::SP_DirIcon},
+        {QStringLiteral("btnKampanya"), QStyle::SP_MessageBoxInformation},
+        {QStringLiteral("btnFinans"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("btnTaccat"), QStyle::SP_DirLinkIcon},
+        {QStringLiteral("btnKatalog"), QStyle::SP_DirOpenIcon},
+        {QStringLiteral("btnPlasiyer"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("btnSatisDestek"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("btnOemFiyatlar"), QStyle::SP_FileIcon},
+        {QStringLiteral("btnSanalPos"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("btnIade"), QStyle::SP_ArrowBack},
+        {QStringLiteral("btnIstekSikayet"), QStyle::SP_MessageBoxQuestion},
+        {QStringLiteral("btnSiparisIslem"), QStyle::SP_DialogOkButton},
+        {QStringLiteral("btnHelp"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("btnRemoteDesktop"), QStyle::SP_DesktopIcon},
+        {QStringLiteral("btnPasswordChange"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("btnTakipDenetle"), QStyle::SP_BrowserReload},
+        {QStringLiteral("RzToolButton1"), QStyle::SP_TitleBarContextHelpButton},
+        {QStringLiteral("btnCariRehber"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("btnVade"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("btnMusteriBilgi"), QStyle::SP_FileDialogInfoView},
+    };
+
+    auto *main = new QToolBar(QStringLiteral("Ana"), this);
+    main->setObjectName(QStringLiteral("tbrMain"));
+    main->setMovable(false);
+    main->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    main->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, main);
+    m_toolbars << main;
+    m_pageButtons = new QButtonGroup(this);
+    m_pageButtons->setExclusive(true);
+
+    auto addButton = [&](QToolBar *bar, const QString &name, const QString &caption, bool checkable) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setToolTip(caption);
+        b->setIcon(st->standardIcon(icons.value(name, QStyle::SP_FileIcon)));
+        b->setCheckable(checkable);
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(bar->toolButtonStyle());
+        QAction *holder = bar->addWidget(b);
+        holder->setObjectName(name + QStringLiteral("Holder"));
+        // The holder action decides visibility on a toolbar.
+        b->setProperty("holder", QVariant::fromValue<QObject *>(holder));
+        m_buttons.insert(name, b);
+        return b;
+    };
+
+    for (const PageSpec &page : WorkAreaPages()) {
+        if (page.button.isEmpty())
+            continue;
+        QToolButton *b = addButton(main, page.button, page.caption, true);
+        m_pageButtons->addButton(b);
+        m_pageOfButton.insert(page.button, page.name);
+        connect(b, &QToolButton::clicked, this, [this, name = page.name] { onToolButton(name); });
+        if (!page.buttonVisible)
+            setWidgetVisible(page.button, false);
+    }
+    QToolButton *request = addButton(main, QStringLiteral("btnIstekSikayet"), QStringLiteral("İstek Öneri"), true);
+    m_pageButtons->addButton(request);
+    connect(request, &QToolButton::clicked, this, [this] {
+        // Opens a dialog; the pressed button goes back to the page being shown.
+        const QString current = currentPageName();
+        runAction(QStringLiteral("btnIstekSikayet"));
+        showPage(current);
+    });
+    QToolButton *orders = addButton(main, QStringLiteral("btnSiparisIslem"), QStringLiteral("Sipariş İşlemleri"), false);
+    connect(orders, &QToolButton::clicked, this, [this] { runAction(QStringLiteral("btnSiparisIslem")); });
+    setWidgetVisible(QStringLiteral("btnSiparisIslem"), false);
+    m_buttons.value(QStringLiteral("btnSepet"))->setProperty("action", QStringLiteral("actSepet"));
+
+    QHash<QString, QToolBar *> small;
+    for (const char *name : {"RzToolbar1", "RzToolbar2", "RzToolbar3", "RzToolbar4", "RzToolbar8"}) {
+        auto *bar = new QToolBar(QString::fromLatin1(name), this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setMovable(false);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(22, 22));
+        addToolBar(Qt::TopToolBarArea, bar);
+        small.insert(bar->objectName(), bar);
+        m_toolbars << bar;
+    }
+    for (const ToolButtonSpec &spec : SmallToolButtons()) {
+        QToolButton *b = addButton(small.value(spec.toolbar), spec.name, spec.hint, false);
+        b->setToolTip(spec.hint);
+        connect(b, &QToolButton::clicked, this, [this, name = spec.name] {
+            if (name == QLatin1String("btnHelp"))
+                ShowAbout();
+            else if (name == QLatin1String("btnRemoteDesktop"))
+                StartRemoteSupport();
+            else if (name == QLatin1String("RzToolButton1"))
+                ShowShortcutInfo();
+            else if (name == QLatin1String("btnCariRehber"))
+                runAction(QStringLiteral("ackCariSecim"));
+            else if (name == QLatin1String("btnMusteriBilgi"))
+                runAction(QStringLiteral("actMusteriBilgileri"));
+            else
+                runAction(name);
+        });
+    }
+    // Customer information is for salespeople (shown by the user-type rules).
+    setWidgetVisible(QStringLiteral("btnMusteriBilgi"), false);
+}
+
+void TfrmListeMain::buildWorkArea()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlMain"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(3);
+
+    // Customer-name bar with the currency panel and the active-time stopwatch.
+    auto *nameRow = new QWidget(central);
+    nameRow->setObjectName(QStringLiteral("pnlUst"));
+    auto *nameLayout = new QHBoxLayout(nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    m_nameBar = new QLabel(nameRow);
+    m_nameBar->setObjectName(QStringLiteral("pnlMusteriAdi"));
+    m_nameBar->setMinimumHeight(30);
+    m_nameBar->setContentsMargins(10, 0, 10, 0);
+    QFont nameFont = m_nameBar->font();
+    nameFont.setPixelSize(16);
+    nameFont.setBold(true);
+    m_nameBar->setFont(nameFont);
+    nameLayout->addWidget(m_nameBar, 1);
+    auto *doviz = new QWidget(nameRow);
+    doviz->setObjectName(QStringLiteral("pnlDoviz"));
+    auto *dovizLayout = new QHBoxLayout(doviz);
+    dovizLayout->setContentsMargins(6, 0, 6, 0);
+    auto *euro = new QLabel(doviz);
+    euro->setObjectName(QStringLiteral("lblEuro"));
+    auto *dolar = new QLabel(doviz);
+    dolar->setObjectName(QStringLiteral("lblDolar"));
+    dovizLayout->addWidget(euro);
+    dovizLayout->addWidget(dolar);
+    doviz->hide();
+    nameLayout->addWidget(doviz);
+    m_activeLabel = new QLabel(QStringLiteral("00:00:00"), nameRow);
+    m_activeLabel->setObjectName(QStringLiteral("lblAktif"));
+    m_activeLabel->setToolTip(QStringLiteral("Aktif çalışma süresi"));
+    nameLayout->addWidget(m_activeLabel);
+    layout->addWidget(nameRow);
+
+    auto *news = new QLabel(central);
+    news->setObjectName(QStringLiteral("ledHaber"));
+    news->setMinimumHeight(22);
+    news->setStyleSheet(QStringLiteral("background:#202020; color:#ffd34d; padding:2px 8px; font-weight:bold;"));
+    news->hide();
+    layout->addWidget(news);
+
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(4);
+    m_workArea = new QStackedWidget(central);
+    m_workArea->setObjectName(QStringLiteral("pgcWorkArea"));
+    for (const PageSpec &spec : WorkAreaPages()) {
+        auto *page = new QWidget(m_workArea);
+        page->setObjectName(spec.name);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        m_pages.insert(spec.name, page);
+        if (spec.subPages.isEmpty()) {
+            pageLayout->addWidget(new PlaceholderPage(spec.caption.isEmpty() ? spec.name : spec.caption, page));
+        } else {
+            auto *tabs = new QTabWidget(page);
+            tabs->setObjectName(QStringLiteral("pgc") + spec.name.mid(3));
+            for (const auto &sub : spec.subPages) {
+                auto *subPage = new QWidget(tabs);
+                subPage->setObjectName(sub.first);
+                auto *subLayout = new QVBoxLayout(subPage);
+                subLayout->setContentsMargins(2, 2, 2, 2);
+                subLayout->addWidget(new PlaceholderPage(sub.second, subPage));
+                tabs->addTab(subPage, sub.second);
+                m_pages.insert(sub.first, subPage);
+                m_pageOfSub.insert(sub.first, spec.name);
+            }
+            pageLayout->addWidget(tabs);
+            m_subTabs.insert(spec.name, tabs);
+        }
+        m_workArea->addWidget(page);
+    }
+    middle->addWidget(m_workArea, 1);
+    buildSidePanels();
+    if (auto *side = findChild<QWidget *>(QStringLiteral("pnlSag")))
+        middle->addWidget(side);
+    layout->addLayout(middle, 1);
+    if (auto *footer = findChild<QWidget *>(QStringLiteral("pnlFooter")))
+        layout->addWidget(footer);
+    setCentralWidget(central);
+}
+
+void TfrmListeMain::buildSidePanels()
+{
+    auto *side = new QWidget(this);
+    side->setObjectName(QStringLiteral("pnlSag"));
+    side->setFixedWidth(230);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *temsilci = new QGroupBox(QStringLiteral("Müşteri Temsilciniz"), side);
+    temsilci->setObjectName(QStringLiteral("grpTemsilci"));
+    auto *tLayout = new QVBoxLayout(temsilci);
+    for (const char *name : {"lblTemsilciAdi", "lblTemsilciCep", "lblTemsilciMail"}) {
+        auto *l = new QLabel(temsilci);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        tLayout->addWidget(l);
+    }
+    temsilci->hide();
+    sideLayout->addWidget(temsilci);
+
+    auto *banner = new QWidget(side);
+    banner->setObjectName(QStringLiteral("pnlBanner"));
+    auto *bLayout = new QVBoxLayout(banner);
+    bLayout->setContentsMargins(0, 0, 0, 0);
+    for (const char *name : {"imgBannerLeft", "imgBannerRight"}) {
+        auto *img = new QLabel(banner);
+        img->setObjectName(QString::fromLatin1(name));
+        img->setAlignment(Qt::AlignCenter);
+        img->setMinimumHeight(150);
+        bLayout->addWidget(img);
+    }
+    auto *nav = new QHBoxLayout;
+    for (const char *name : {"btnPrior", "btnNext"}) {
+        auto *b = new QToolButton(banner);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setArrowType(QLatin1String(name) == QLatin1String("btnPrior") ? Qt::LeftArrow : Qt::RightArrow);
+        nav->addWidget(b);
+    }
+    nav->addStretch(1);
+    bLayout->addLayout(nav);
+    banner->hide();
+    sideLayout->addWidget(banner);
+    sideLayout->addStretch(1);
+    side->hide(); // shown as soon as one of its panels is
+
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("pnlFooter"));
+    auto *fLayout = new QHBoxLayout(footer);
+    fLayout->setContentsMargins(0, 0, 0, 0);
+    auto *img = new QLabel(footer);
+    img->setObjectName(QStringLiteral("imgFooter"));
+    img->setMinimumHeight(60);
+    img->setAlignment(Qt::AlignCenter);
+    fLayout->addWidget(img, 1);
+    for (const char *name : {"btnFooterPrior", "btnFooterNext"}) {
+        auto *b = new QToolButton(footer);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setArrowType(QLatin1String(name) == QLatin1String("btnFooterPrior") ? Qt::LeftArrow : Qt::RightArrow);
+        fLayout->addWidget(b);
+    }
+    footer->hide();
+}
+
+void TfrmListeMain::buildStatusBar()
+{
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StBarMain"));
+    m_statusBar->setSizeGripEnabled(false);
+    const int widths[] = {160, 380, 100, 80, 150, 0};
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(m_statusBar);
+        panel->setObjectName(QStringLiteral("StBarMainPanel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setContentsMargins(4, 0, 4, 0);
+        if (widths[i] > 0) {
+            panel->setFixedWidth(widths[i]);
+            m_statusBar->addWidget(panel);
+        } else {
+            m_statusBar->addWidget(panel, 1);
+        }
+        m_statusPanels << panel;
+    }
+    setStatusBar(m_statusBar);
+}
+
+void TfrmListeMain::buildTimers()
+{
+    for (const TimerSpec &spec : WindowTimers()) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(spec.name);
+        timer->setInterval(spec.interval);
+        m_timers.insert(spec.name, timer);
+        connect(timer, &QTimer::timeout, this, [this, name = spec.name] {
+            if (name == QLatin1String("TimerVersiyonKontrol")) {
+                VersionCheckTick();
+                return;
+            }
+            if (const auto handler = m_timerHandlers.value(name))
+                handler();
+        });
+    }
+    m_activeTimer = new QTimer(this);
+    m_activeTimer->setObjectName(QStringLiteral("tmrAktif"));
+    m_activeTimer->setInterval(1000);
+    connect(m_activeTimer, &QTimer::timeout, this, [this] {
+        ++m_activeSeconds;
+        m_activeLabel->setText(activeTimeText());
+    });
+}
+
+QString TfrmListeMain::activeTimeText() const
+{
+    const int s = m_activeSeconds;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TfrmListeMain::setApplicationActive(bool active)
+{
+    m_appActive = active;
+    if (active)
+        m_activeTimer->start();
+    else
+        m_activeTimer->stop();
+}
+
+// ---------------------------------------------------------------- pages
+
+QWidget *TfrmListeMain::page(const QString &name) const { return m_pages.value(name); }
+
+QString TfrmListeMain::currentPageName() const
+{
+    return m_workArea->currentWidget() ? m_workArea->currentWidget()->objectName() : QString();
+}
+
+QString TfrmListeMain::currentSubPageName(const QString &page) const
+{
+    QTabWidget *tabs = m_subTabs.value(page);
+    return tabs && tabs->currentWidget() ? tabs->currentWidget()->objectName() : QString();
+}
+
+void TfrmListeMain::showPage(const QString &name, const QString &subPage)
+{
+    QString pageName = name;
+    QString sub = subPage;
+    if (m_pageOfSub.contains(name)) {
+        pageName = m_pageOfSub.value(name);
+        sub = name;
+    }
+    QWidget *p = m_pages.value(pageName);
+    if (!p)
+        return;
+    m_workArea->setCurrentWidget(p);
+    if (!sub.isEmpty()) {
+        if (QTabWidget *tabs = m_subTabs.value(pageName))
+            if (QWidget *s = m_pages.value(sub))
+                tabs->setCurrentWidget(s);
+    }
+    for (auto it = m_pageOfButton.cbegin(); it != m_pageOfButton.cend(); ++it)
+        if (it.value() == pageName)
+            m_buttons.value(it.key())->setChecked(true);
+    Q_EMIT pageShown(pageName);
+}
+
+void TfrmListeMain::onToolButton(const QString &page)
+{
+    if (page == QLatin1String("tabFinans")) {
+        // The account page first, unless the permissions hide it.
+        showPage(page, isPageVisible(QStringLiteral("tabCariHareket")) ? QStringLiteral("tabCariHareket")
+                                                                         : QStringLiteral("tabBankaHesaplari"));
+        return;
+    }
+    showPage(page);
+}
+
+void TfrmListeMain::setPageContent(const QString &name, QWidget *content)
+{
+    QWidget *p = m_pages.value(name);
+    if (!p || !content)
+        return;
+    if (auto *placeholder = p->findChild<PlaceholderPage *>(QStringLiteral("placeholder"), Qt::FindDirectChildrenOnly))
+        delete placeholder;
+    content->setParent(p);
+    p->layout()->addWidget(content);
+    content->show();
+}
+
+void TfrmListeMain::setPageVisible(const QString &name, bool visible)
+{
+    if (m_pageOfSub.contains(name)) {
+        QTabWidget *tabs = m_subTabs.value(m_pageOfSub.value(name));
+        const int index = tabs->indexOf(m_pages.value(name));
+        if (index >= 0)
+            tabs->setTabVisible(index, visible);
+        m_pages.value(name)->setProperty("pageHidden", !visible);
+        return;
+    }
+    for (auto it = m_pageOfButton.cbegin(); it != m_pageOfButton.cend(); ++it)
+        if (it.value() == name)
+            setWidgetVisible(it.key(), visible);
+    if (QWidget *p = m_pages.value(name))
+        p->setProperty("pageHidden", !visible);
+}
+
+bool TfrmListeMain::isPageVisible(const QString &name) const
+{
+    QWidget *p = m_pages.value(name);
+    return p && !p->property("pageHidden").toBool();
+}
+
+QToolButton *TfrmListeMain::toolButton(const QString &name) const { return m_buttons.value(name); }
+QAction *TfrmListeMain::windowAction(const QString &name) const { return m_actions.value(name); }
+QTimer *TfrmListeMain::windowTimer(const QString &name) const
+{
+    if (name == QLatin1String("tmrAktif"))
+        return m_activeTimer;
+    return m_timers.value(name);
+}
+
+QString TfrmListeMain::statusPanelText(int panel) const
+{
+    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels.at(panel)->text() : QString();
+}
+
+// ---------------------------------------------------------------- LayoutTarget
+
+DataGrid *TfrmListeMain::findGrid(const QString &name) const
+{
+    if (auto *g = findChild<DataGrid *>(name))
+        return g;
+    return findChild<DataGrid *>(name + QStringLiteral("View"));
+}
+
+void TfrmListeMain::setColumnCaption(const QString &grid, const QString &column, const QString &caption)
+{
+    if (DataGrid *g = findGrid(grid))
+        g->setColumnCaption(column, caption);
+}
+
+void TfrmListeMain::setColumnVisible(const QString &grid, const QString &column, bool visible)
+{
+    if (DataGrid *g = findGrid(grid))
+        g->setColumnVisible(column, visible);
+}
+
+void TfrmListeMain::setColumnField(const QString &grid, const QString &column, const QString &field)
+{
+    if (DataGrid *g = findGrid(grid))
+        g->model()->setColumnField(g->findColumn(column), field);
+}
+
+void TfrmListeMain::setColumnFormat(const QString &grid, const QString &column, const QString &format)
+{
+    if (DataGrid *g = findGrid(grid))
+        g->model()->setColumnFormat(g->findColumn(column), format);
+}
+
+void TfrmListeMain::setColumnWidth(const QString &grid, const QString &column, int width)
+{
+    if (DataGrid *g = findGrid(grid))
+        g->setColumnWidth(column, width);
+}
+
+void TfrmListeMain::setWidgetVisible(const QString &name, bool visible)
+{
+    if (QToolButton *b = m_buttons.value(name)) {
+        // A button on a toolbar is shown and hidden through its place holder.
+        if (auto *holder = qobject_cast<QAction *>(b->property("holder").value<QObject *>()))
+            holder->setVisible(visible);
+        b->setProperty("shown", visible);
+        return;
+    }
+    if (QAction *a = m_actions.value(name)) {
+        a->setVisible(visible);
+        return;
+    }
+    if (auto *a = findChild<QAction *>(name)) {
+        a->setVisible(visible);
+        return;
+    }
+    if (auto *w = findChild<QWidget *>(name)) {
+        w->setVisible(visible);
+        // The side column is there only while one of its panels is.
+        if (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("pnlSag")) {
+            bool any = false;
+            for (auto *child : w->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                any = any || !child->isHidden();
+            w->parentWidget()->setVisible(any);
+        }
+    }
+}
+
+void TfrmListeMain::setWidgetText(const QString &name, const QString &text)
+{
+    if (QToolButton *b = m_buttons.value(name)) {
+        b->setText(text);
+        return;
+    }
+    if (auto *l = findChild<QLabel *>(name))
+        l->setText(text);
+    else if (auto *a = findChild<QAction *>(name))
+        a->setText(text);
+    else if (auto *box = findChild<QGroupBox *>(name))
+        box->setTitle(text);
+}
+
+// ---------------------------------------------------------------- appearance
+
+void TfrmListeMain::ApplyAppearance()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, WindowsColor(m_props.FP_FormColor));
+    pal.setColor(QPalette::WindowText, WindowsColor(m_props.FP_FormTextColor));
+    setPalette(pal);
+
+    const QString bar = QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
+                                       " border: none; spacing: 2px; }")
+                            .arg(cssColor(m_props.FP_TopBarColorStart), cssColor(m_props.FP_TopBarColorStop));
+    const QString button =
+        QStringLiteral("QToolButton { color: %1; border: 1px solid transparent; border-radius: 4px; padding: 2px 4px; }"
+                       "QToolButton:hover, QToolButton:checked { border: 1px solid #7a8c96;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3); }")
+            .arg(cssColor(m_props.FP_TopBarTextColor), cssColor(m_props.FP_TopBarButtonColorStart),
+                 cssColor(m_props.FP_TopBarButtonColorStop));
+    for (QToolBar *t : m_toolbars)
+        t->setStyleSheet(bar + button);
+
+    m_nameBar->setStyleSheet(
+        QStringLiteral("QLabel#pnlMusteriAdi { color: %1; border-radius: 3px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
+            .arg(cssColor(m_props.FP_NameBarTextColor), cssColor(m_props.FP_NameBarColorStar),
+                 cssColor(m_props.FP_NameBarColorStop)));
+
+    m_gridStyles.oddRow = WindowsColor(m_props.FP_GridFirstColor);
+    m_gridStyles.evenRow = WindowsColor(m_props.FP_GridNextColor);
+    m_gridStyles.selection = WindowsColor(m_props.FP_GridActiveColor);
+    m_gridStyles.selectionText = WindowsColor(m_props.FP_GridActiveTextColor);
+    m_gridStyles.headerText = WindowsColor(m_props.FP_HeaderTextColor);
+    applyGridStyles();
+
+    centralWidget()->setStyleSheet(
+        QStringLiteral("QLineEdit:focus, QComboBox:focus, QDateEdit:focus, QSpinBox:focus { background: %1; }")
+            .arg(cssColor(m_props.FP_ComponentsFocusColor)));
+}
+
+void TfrmListeMain::applyGridStyles()
+{
+    for (DataGrid *g : findChildren<DataGrid *>())
+        g->setStyles(m_gridStyles);
+}
+
+// ---------------------------------------------------------------- start-up hooks
+
+void TfrmListeMain::ShowCustomer()
+{
+    m_nameBar->setText(m_user.Cariisim + m_props.EkBilgi);
+    m_statusPanels[0]->setText(QStringLiteral("Kodu : ") + m_user.CariKodu);
+    m_statusPanels[1]->setText(QStringLiteral("Ünvanı : ") + m_user.Cariisim);
+    m_statusPanels[2]->setText(QStringLiteral("Terminal No: ") + QString::number(m_user.TerninalNo));
+    m_statusPanels[3]->setText(QStringLiteral("K1 : ") + m_user.KosulKodu);
+    m_statusPanels[4]->setText(QStringLiteral("Tel: ") + m_user.CariTel);
+    for (int i = 0; i < 5; ++i)
+        m_statusPanels[i]->setToolTip(m_statusPanels[i]->text());
+}
+
+void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
+{
+    if (QToolButton *b = m_buttons.value(QStringLiteral("btnTaccat"))) {
+        setWidgetVisible(b->objectName(), e.IsKatalog);
+        if (!e.KatalogName.isEmpty())
+            b->setText(e.KatalogName);
+    }
+    m_statusPanels[5]->setText(e.PrgBilgi);
+    m_statusPanels[5]->setToolTip(e.PrgBilgi);
+    setWidgetVisible(QStringLiteral("btnIade"), e.IadeAktif);
+    setWidgetVisible(QStringLiteral("btnKampanya"), e.IsKampanya);
+    setWidgetVisible(QStringLiteral("pnlAylikCari"), e.AylikBorcGoster);
+    setWidgetVisible(QStringLiteral("grpKarsilanabilirToplamlar"), e.SepetKarsilanabilir);
+    m_nameBar->setVisible(e.MusteriIsim);
+    setWidgetVisible(QStringLiteral("ledHaber"), e.YuruyenYazi);
+    setWidgetVisible(QStringLiteral("pnlFooter"), e.AltBanner);
+    setWidgetVisible(QStringLiteral("pnlIskonto"), e.FiyatSekmesi);
+    setWidgetVisible(QStringLiteral("pnlBanner"), e.UstBanner);
+    if (e.PosExternal) {
+        setWidgetVisible(QStringLiteral("WebBrowserPos"), false);
+        setWidgetVisible(QStringLiteral("btnPos"), false);
+    }
+    if (!e.PosImage.isEmpty()) {
+        if (auto *img = findChild<QLabel *>(QStringLiteral("imgPOS"))) {
+            QPixmap pixmap;
+            if (pixmap.loadFromData(e.PosImage, "PNG"))
+                img->setPixmap(pixmap);
+        }
+    }
+
+    const TimerPlan plan = PlanTimers(e, m_user.KullaniciTipi, m_user.SiparisMessage, m_user.PosMessage, m_props.BannerSure);
+    auto startNow = [this](const QString &name, int interval) {
+        QTimer *t = m_timers.value(name);
+        t->setInterval(interval);
+        t->start();
+        // The first picture comes at once, not after the first interval.
+        if (const auto handler = m_timerHandlers.value(name))
+            handler();
+    };
+    if (plan.footer)
+        startNow(QStringLiteral("tmrFooter"), plan.bannerInterval);
+    if (plan.bannerLeft)
+        startNow(QStringLiteral("tmrBannerLeft"), plan.bannerInterval);
+    if (plan.bannerRight)
+        startNow(QStringLiteral("tmrBannerRight"), plan.bannerInterval);
+    if (plan.yuruyenYazi)
+        m_timers.value(QStringLiteral("tmrYuruyenYazi"))->start();
+
+    // User type 2: exports, endorsement column, the staff page and its notifications.
+    if (m_user.KullaniciTipi == 2) {
+        for (const char *name : {"mnItemArama_Excel", "mnItemSepet_Excel", "grdEvrakViewCiroAdi"})
+            setWidgetVisible(QString::fromLatin1(name), true);
+        setPageVisible(QStringLiteral("tabSatisDestek"), true);
+        if (plan.siparisOnay)
+            m_timers.value(QStringLiteral("tmrSiparisOnay"))->start();
+        if (plan.pos)
+            m_timers.value(QStringLiteral("TimerPos"))->start();
+    }
+    // Salespeople: their page, order operations, menus and customer information.
+    if (m_user.isSalesperson()) {
+        setPageVisible(QStringLiteral("tabPlasiyer"), true);
+        for (const char *name : {"btnSiparisIslem", "mmSiparisBakiye", "mmSiparisBakiyeCari", "mmBugungiren",
+                                 "mmEnCokSatan", "mmMarkaSatis", "grdEvrakViewCiroTarih", "grdBugunViewBugunMiktar",
+                                 "btnMusteriBilgi"})
+            setWidgetVisible(QString::fromLatin1(name), true);
+        m_actions.value(QStringLiteral("actMusteriBilgileri"))->setEnabled(true);
+        if (m_user.IsOzelFiyat)
+            setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("grdv_spt_OzelFiyat"), true);
+    }
+
+    // Representative panel.
+    if (m_module && m_module->dbSirket()) {
+        if (const auto t = LoadTemsilci(*m_module->dbSirket(), m_user.CariPlasiyerKodu)) {
+            setWidgetText(QStringLiteral("lblTemsilciAdi"), t->ad);
+            setWidgetText(QStringLiteral("lblTemsilciCep"), t->cep);
+            setWidgetText(QStringLiteral("lblTemsilciMail"), t->email);
+            setWidgetVisible(QStringLiteral("grpTemsilci"), true);
+        }
+    }
+}
+
+void TfrmListeMain::ApplyPermissions(const CariYetki &y)
+{
+    setPageVisible(QStringLiteral("tabCariHareket"), y.HareketGorme);
+    setWidgetVisible(QStringLiteral("btnYaslandirma"), y.YaslandirmaGorme);
+    setPageVisible(QStringLiteral("tabPos"), y.PosKullanim);
+    setWidgetVisible(QStringLiteral("btnSanalPos"), y.PosKullanim);
+    setPageVisible(QStringLiteral("tabEvrakListesi"), y.BeklemeEvrakGorme);
+    setPageVisible(QStringLiteral("tabEnCokSatan"), y.EnCokSatanGorme);
+    setPageVisible(QStringLiteral("tabMarkaSatis"), y.RepxpertGorme);
+    setColumnVisible(QString::fromLatin1(kSearchGrid), QStringLiteral("grdAramaViewResim"), y.ResimGoster);
+    setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("grdSepetViewResim"), y.ResimGoster);
+    setColumnVisible(QString::fromLatin1(kSearchGrid), QStringLiteral("grdAramaViewmuadil"), y.MuadilGoster);
+    setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("grdv_spt_Muadil"), y.MuadilGoster);
+    if (auto *a = findChild<QAction *>(QStringLiteral("mmMuadilleriniGoster"))) {
+        a->setVisible(y.MuadilGoster);
+        a->setEnabled(y.MuadilGoster);
+    }
+    setColumnVisible(QString::fromLatin1(kSearchGrid), QStringLiteral("grdAramaViewBakiye"), !y.MiktarGosterme);
+    setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("Grdv_Spt_Bakiye"), !y.MiktarGosterme);
+}
+
+void TfrmListeMain::ApplyDefaults()
+{
+    // Captions of the stock-state and discount columns from the server's names.
+    const QStringList stockCaptions = {m_props.StokDurumCaption, m_props.StokDurumCaption1, m_props.StokDurumCaption2,
+                                       m_props.StokDurumCaption3};
+    const QStringList stockFields = {QStringLiteral("stok_durum"), QStringLiteral("stok_durum1"),
+                                     QStringLiteral("stok_durum2"), QStringLiteral("stok_durum3")};
+    const QStringList discountCaptions = {m_props.IskKolon1, m_props.IskKolon2, m_props.IskKolon3, m_props.IskKolon4,
+                                          m_props.IskKolon5, m_props.IskKolon6, m_props.IskKolon7};
+    const QStringList discountFields = {QStringLiteral("oran1"), QStringLiteral("oran2"), QStringLiteral("oran3"),
+                                        QStringLiteral("oran4"), QStringLiteral("ORAN5"), QStringLiteral("ORAN6"),
+                                        QStringLiteral("ORAN7")};
+    for (const char *grid : {kSearchGrid, kBasketGrid}) {
+        for (int i = 0; i < stockFields.size(); ++i)
+            if (!stockCaptions.at(i).isEmpty())
+                setColumnCaption(QString::fromLatin1(grid), stockFields.at(i), stockCaptions.at(i));
+        for (int i = 0; i < discountFields.size(); ++i)
+            if (!discountCaptions.at(i).isEmpty())
+                setColumnCaption(QString::fromLatin1(grid), discountFields.at(i), discountCaptions.at(i));
+    }
+    setWidgetVisible(QStringLiteral("btnSanalPos"), m_props.SanalPos);
+
+    // Date ranges.
+    const QDate today = QDate::currentDate();
+    auto range = [this](const char *from, const char *to, const QDate &a, const QDate &b) {
+        if (auto *e = findChild<QDateEdit *>(QString::fromLatin1(from)))
+            e->setDate(a);
+        if (auto *e = findChild<QDateEdit *>(QString::fromLatin1(to)))
+            e->setDate(b);
+    };
+    range("dtSiparisBas", "dtSiparisBit", QDate(today.year() - 1, 1, 1), QDate(today.year(), 12, 31));
+    for (const auto &pair : {std::pair{"dtsPlsSanalPOSBas", "dtsPlsSanalPOSBit"}, std::pair{"dtTahsilatBas", "dtTahsilatBit"},
+                             std::pair{"dtBaslangic", "dtBitis"}, std::pair{"dtCikBaslama", "dtCikBitis"},
+                             std::pair{"dtPAnalizIlk", "dtPAnalizSon"}})
+        range(pair.first, pair.second, today, today);
+
+    for (const PageSpec &page : WorkAreaPages()) {
+        const QString sub = DefaultSubPage(page.name);
+        if (!sub.isEmpty())
+            if (QTabWidget *tabs = m_subTabs.value(page.name))
+                tabs->setCurrentWidget(m_pages.value(sub));
+    }
+
+    // Pocket discount is a salesperson's column.
+    setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("grdv_spt_CepIsk"), m_user.isSalesperson());
+
+    // Currency rates.
+    setWidgetVisible(QStringLiteral("pnlDoviz"), m_props.DovizVisible);
+    if (m_props.DovizVisible && m_module && m_module->dbSirket()) {
+        auto rate = [this](int id) {
+            DbQuery q(*m_module->dbSirket(), QStringLiteral("SELECT DOVIZ_DEGER FROM TB_DOVIZ WHERE DOVIZ_ID = :DOVIZ_ID"));
+            q.bind(QStringLiteral(":DOVIZ_ID"), id);
+            q.exec();
+            return q.next() ? q.real(u"DOVIZ_DEGER") : 0.0;
+        };
+        setWidgetText(QStringLiteral("lblEuro"), QStringLiteral("Euro: ") + FormatFloat(QStringLiteral("##.0000"), rate(m_props.EuroID)));
+        setWidgetText(QStringLiteral("lblDolar"), QStringLiteral("Dolar: ") + FormatFloat(QStringLiteral("##.0000"), rate(m_props.DolarID)));
+    }
+
+    if (!m_props.MuadilVarYok) {
+        setWidgetVisible(QStringLiteral("pnlMuadilT"), true);
+        setWidgetVisible(QStringLiteral("pnlMuadilK"), false);
+        setWidgetVisible(QStringLiteral("pnlMuadilY"), false);
+    }
+}
+
+void TfrmListeMain::GetGridValues()
+{
+    RowSet row;
+    if (m_module && m_module->dbSirket()) {
+        DbQuery q(*m_module->dbSirket(), ColumnFlagStatement(m_user.isSalesperson()));
+        q.bind(QStringLiteral(":kod"), m_user.isSalesperson() ? m_user.KullaniciKodu : m_user.CariKodu);
+        row = q.exec();
+    }
+    ApplyColumnFlags(PlanColumnFlags(row, m_props.StokDurum, m_props.PuanUygulamasi, m_props.PuanDeger));
+}
+
+void TfrmListeMain::ApplyColumnFlags(const ColumnFlagPlan &plan)
+{
+    if (DataGrid *search = findGrid(QString::fromLatin1(kSearchGrid))) {
+        for (auto it = plan.search.cbegin(); it != plan.search.cend(); ++it)
+            search->setColumnVisible(it.key(), it.value());
+        if (!plan.ownPriceCaption.isEmpty())
+            search->setColumnCaption(QStringLiteral("sizin_fiat"), plan.ownPriceCaption);
+    }
+    if (DataGrid *basket = findGrid(QString::fromLatin1(kBasketGrid)))
+        for (auto it = plan.basket.cbegin(); it != plan.basket.cend(); ++it)
+            basket->setColumnVisible(it.key(), it.value());
+    setWidgetVisible(QStringLiteral("pnlGenelIskonto"), plan.generalRatesVisible);
+    setWidgetVisible(QStringLiteral("pnlSatirIskonto"), plan.lineRatesVisible);
+    setPageVisible(QStringLiteral("tabPuan"), plan.pointsVisible);
+}
+
+bool TfrmListeMain::ApplyCompanyLayoutOnce()
+{
+    if (m_companyLayoutApplied)
+        return false;
+    m_companyLayoutApplied = true;
+    const bool applied = ApplyCompanyLayout(m_props.FCompanyBr, *this, m_user);
+    // The stock-movement menu item works exactly when it is shown.
+    if (auto *a = findChild<QAction *>(QStringLiteral("mmStokHareket")))
+        a->setEnabled(a->isVisible());
+    return applied;
+}
+
+void TfrmListeMain::EnableWatchListTimer() { m_timers.value(QStringLiteral("tmrTakipListesi"))->start(); }
+
+void TfrmListeMain::EnableEndOfStartupTimers()
+{
+    for (const char *name : {"tmrReklam", "tmrReklam2", "TimerVersiyonKontrol"})
+        m_timers.value(QString::fromLatin1(name))->start();
+}
+
+// ---------------------------------------------------------------- saved layout
+
+QString TfrmListeMain::savedLayoutFile() const { return ProgramFilePath(QStringLiteral("layout.ini")); }
+
+QString TfrmListeMain::savedLayoutGroup() const
+{
+    return m_props.FCompanyBr.isEmpty() ? QStringLiteral("default") : m_props.FCompanyBr;
+}
+
+void TfrmListeMain::registerLayoutGrid(DataGrid *grid)
+{
+    m_layoutGrids << grid;
+    grid->setStyles(m_gridStyles);
+    QSettings s(savedLayoutFile(), QSettings::IniFormat);
+    s.beginGroup(savedLayoutGroup());
+    const QVariant stored = s.value(QStringLiteral("grid/") + grid->objectName());
+    if (stored.isValid())
+        grid->restoreLayout(stored.toMap());
+}
+
+void TfrmListeMain::registerLayoutCheckBox(QCheckBox *box)
+{
+    m_layoutChecks << box;
+    QSettings s(savedLayoutFile(), QSettings::IniFormat);
+    s.beginGroup(savedLayoutGroup());
+    const QVariant stored = s.value(QStringLiteral("check/") + box->objectName());
+    if (stored.isValid())
+        box->setChecked(stored.toBool());
+}
+
+void TfrmListeMain::restoreSavedLayout()
+{
+    for (const auto &g : m_layoutGrids)
+        if (g)
+            registerLayoutGrid(g);
+    for (const auto &c : m_layoutChecks)
+        if (c)
+            registerLayoutCheckBox(c);
+    m_layoutGrids.removeAll(nullptr);
+}
+
+void TfrmListeMain::storeSavedLayout()
+{
+    QSettings s(savedLayoutFile(), QSettings::IniFormat);
+    s.remove(savedLayoutGroup()); // the company's key is written afresh
+    s.beginGroup(savedLayoutGroup());
+    for (const auto &g : m_layoutGrids)
+        if (g)
+            s.setValue(QStringLiteral("grid/") + g->objectName(), g->saveLayout());
+    for (const auto &c : m_layoutChecks)
+        if (c)
+            s.setValue(QStringLiteral("check/") + c->objectName(), c->isChecked());
+    s.endGroup();
+    s.sync();
+}
+
+// ---------------------------------------------------------------- closing
+
+void TfrmListeMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    const CloseDecision decision = DecideClose(m_loggedIn, m_props.IsSepetSorgu, m_basketLines);
+    switch (decision) {
+    case CloseDecision::CancelOpenBasket:
+        showPage(QStringLiteral("tabSepet"));
+        event->ignore();
+        return;
+    case CloseDecision::Cancel:
+        event->ignore();
+        return;
+    case CloseDecision::CloseAfterLogout:
+        if (m_module)
+            m_module->Logout();
+        break;
+    case CloseDecision::CloseWithoutQuestion:
+        break;
+    }
+    m_closing = true;
+    ProgramClose();
+    event->accept();
+}
+
+void TfrmListeMain::ProgramClose()
+{
+    for (QTimer *t : std::as_const(m_timers))
+        t->stop();
+    m_activeTimer->stop();
+    if (m_module)
+        m_module->closeConnections();
+    storeSavedLayout();
+}
+
+bool TfrmListeMain::event(QEvent *event)
+{
+    // A modal dialog over the window blocks it: that is when the screen is dimmed.
+    if (event->type() == QEvent::WindowBlocked) {
+        if (m_modalDepth++ == 0 && m_props.EkrarKarartma) {
+            m_dimming->setGeometry(rect());
+            m_dimming->raise();
+            m_dimming->show();
+        }
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        if (m_modalDepth > 0 && --m_modalDepth == 0)
+            m_dimming->hide();
+    }
+    return QMainWindow::event(event);
+}
+
+// ---------------------------------------------------------------- update, support, information
+
+void TfrmListeMain::RunUpdateWizard()
+{
+    if (m_updateRunner) {
+        m_updateRunner();
+        return;
+    }
+    UpdateWizard wizard(UpdateClient(m_props.UpdateUrl(), m_props.FCompanyBr, m_props.UpdateUserName(),
+                                     m_props.UpdatePassword()),
+                        ProgramVersionText(), QCoreApplication::applicationFilePath(), this);
+    wizard.exec();
+}
+
+void TfrmListeMain::VersionCheckTick()
+{
+    QTimer *timer = m_timers.value(QStringLiteral("TimerVersiyonKontrol"));
+    timer->stop();
+    if (!m_module || !m_module->dbSirket())
+        return;
+    const VersionCheckResult result = VersionCheck(*m_module->dbSirket(), ProgramVersionText());
+    if (!result.needsUpdate) {
+        timer->start();
+        return;
+    }
+    ShowMessageForm(QString::fromUtf8(NewVersionMessage), MessageAttention);
+    RunUpdateWizard();
+    close();
+}
+
+bool TfrmListeMain::StartRemoteSupport()
+{
+    QString program = ProgramFilePath(QString::fromLatin1(kRemoteSupportProgram));
+    if (!QFile::exists(program)) {
+        const QString bare = ProgramFilePath(QStringLiteral("vrdyazilimCMXD"));
+        if (QFile::exists(bare))
+            program = bare;
+    }
+    if (!QFile::exists(program) || !QProcess::startDetached(program, {}, ProgramFolder())) {
+        ShowMessageForm(QStringLiteral("Uzaktan yardım programı başlatılamadı: %1").arg(program), MessageAttention);
+        return false;
+    }
+    return true;
+}
+
+void TfrmListeMain::ShowAbout()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmHakkinda"));
+    dialog.setWindowTitle(QStringLiteral("VRD Yazılım"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *title = new QLabel(QStringLiteral("<h2>Varendo</h2>"), &dialog);
+    layout->addWidget(title);
+    auto *text = new QLabel(&dialog);
+    text->setObjectName(QStringLiteral("lblHakkinda"));
+    text->setText(QStringLiteral("B2B sipariş programı<br>Versiyon: %1<br>%2<br><br>VRD Yazılım")
+                      .arg(ProgramVersionText().toHtmlEscaped(),
+                           (m_props.FirmaUnvan.isEmpty() ? m_props.Company : m_props.FirmaUnvan).toHtmlEscaped()));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+void TfrmListeMain::ShowShortcutInfo()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmKisayollar"));
+    dialog.setWindowTitle(QStringLiteral("Kısayol Tuşları"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *table = new QTableWidget(int(WindowShortcuts().size()), 2, &dialog);
+    table->setObjectName(QStringLiteral("grdKisayollar"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Tuş"), QStringLiteral("İşlem")});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    int row = 0;
+    for (const ShortcutSpec &s : WindowShortcuts()) {
+        table->setItem(row, 0, new QTableWidgetItem(s.keys.join(QStringLiteral(", "))));
+        table->setItem(row, 1, new QTableWidgetItem(s.text));
+        ++row;
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(table);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.resize(420, 420);
+    dialog.exec();
+}
+
+} // namespace varendo

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "data_grid.h"
+#include "shell_rules.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QStackedWidget;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace varendo {
+
+class TDataListeModul;
+class TProgramUser;
+class TProperties;
+struct CariYetki;
+struct ServerSettingsEffects;
+
+// A page (or sub-page) whose content is not there yet: says so instead of pretending.
+class PlaceholderPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlaceholderPage(const QString &caption, QWidget *parent = nullptr);
+    static constexpr const char *Text = "Bu sayfa henüz hazırlanmadı.";
+};
+
+// The dimming layer laid over the main window while a modal dialog is open: black at 100 of 255.
+class TFormArkaplan : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormArkaplan(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The program's main window: the work area pages, the toolbars, the shortcuts, the status bar, the
+// timers, the saved layout, the close flow and the hooks the start-up sequence calls.
+class TfrmListeMain : public QMainWindow, private LayoutTarget {
+    Q_OBJECT
+public:
+    TfrmListeMain(TProperties &properties, TProgramUser &user, QWidget *parent = nullptr);
+    ~TfrmListeMain() override;
+
+    TProperties &properties() const { return m_props; }
+    TProgramUser &programUser() const { return m_user; }
+    void setDataModule(TDataListeModul *module) { m_module = module; }
+    TDataListeModul *dataModule() const { return m_module; }
+
+    // The login flag: true only after a successful login; the close question is asked only then.
+    bool loginFlag() const { return m_loggedIn; }
+    void setLoginFlag(bool loggedIn) { m_loggedIn = loggedIn; }
+
+    // --- pages
+    QWidget *page(const QString &name) const;
+    // Shows a page (and one of its sub-pages when given or when the page has a fixed one) and presses
+    // its toolbar button. `name` may also be a sub-page: its page is shown with it.
+    void showPage(const QString &name, const QString &subPage = QString());
+    QString currentPageName() const;
+    QString currentSubPageName(const QString &page) const;
+    // Puts a subsystem's content into a page or sub-page instead of its placeholder.
+    void setPageContent(const QString &name, QWidget *content);
+    // Shows or hides a page's toolbar button, or a sub-page's tab.
+    void setPageVisible(const QString &name, bool visible);
+    bool isPageVisible(const QString &name) const;
+
+    QToolButton *toolButton(const QString &name) const;
+    QAction *windowAction(const QString &name) const;
+    QTimer *windowTimer(const QString &name) const;
+    QString statusPanelText(int panel) const;
+    QLabel *nameBar() const { return m_nameBar; }
+
+    // --- hooks of the start-up sequence
+    void ApplyAppearance();   // colours of the settings (at creation)
+    void ApplyDefaults();     // captions, default sub-pages, currency rates (after the server settings)
+    // Window effects of the server settings row and the user-type rules (type 2, salesperson).
+    void ApplyServerSettings(const ServerSettingsEffects &effects);
+    // Customer permissions (customer logins).
+    void ApplyPermissions(const CariYetki &yetki);
+    // The current customer in the name bar and status panels 0-4.
+    void ShowCustomer();
+    // Column flags of the user (reads the user row on the main connection).
+    void GetGridValues();
+    void ApplyColumnFlags(const ColumnFlagPlan &plan);
+    // Per-company layout, applied once per run; false when the company has no block or it was applied.
+    bool ApplyCompanyLayoutOnce();
+    // Step 10: the watch-list timer; step 22: message and version timers.
+    void EnableWatchListTimer();
+    void EnableEndOfStartupTimers();
+    // Closes everything down (timers, connection, saved layout).
+    void ProgramClose();
+
+    // --- hooks for the subsystems that fill the pages
+    void setActionHandler(const QString &name, std::function<void()> handler);
+    void setTimerHandler(const QString &name, std::function<void()> handler);
+    // How many lines the current customer's basket has (asked by the close flow).
+    void setBasketLineCounter(std::function<int()> counter) { m_basketLines = std::move(counter); }
+    // Grids and check boxes kept in the saved layout, by objectName.
+    void registerLayoutGrid(DataGrid *grid);
+    void registerLayoutCheckBox(QCheckBox *box);
+    DataGrid *findGrid(const QString &name) const;
+    const GridStyles &gridStyles() const { return m_gridStyles; }
+
+    // --- saved layout (per company code)
+    QString savedLayoutFile() const;
+    QString savedLayoutGroup() const;
+    void restoreSavedLayout();
+    void storeSavedLayout();
+
+    // --- the stopwatch of active time
+    int activeSeconds() const { return m_activeSeconds; }
+    QString activeTimeText() const;
+    bool applicationActive() const { return m_appActive; }
+    void setApplicationActive(bool active);
+
+    // --- update, support, information
+    // Runs the update wizard (replaceable for tests). Returns when the wizard closes.
+    void RunUpdateWizard();
+    void setUpdateWizardRunner(std::function<void()> runner) { m_updateRunner = std::move(runner); }
+    // The version timer's tick.
+    void VersionCheckTick();
+    // Starts the remote-support program; false (after a message) when it is missing.
+    bool StartRemoteSupport();
+    void ShowAbout();
+    void ShowShortcutInfo();
+
+    TFormArkaplan *dimmingWindow() const { return m_dimming; }
+
+Q_SIGNALS:
+    // A toolbar button opened a page.
+    void pageShown(const QString &page);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // LayoutTarget
+    void setColumnCaption(const QString &grid, const QString &column, const QString &caption) override;
+    void setColumnVisible(const QString &grid, const QString &column, bool visible) override;
+    void setColumnField(const QString &grid, const QString &column, const QString &field) override;
+    void setColumnFormat(const QString &grid, const QString &column, const QString &format) override;
+    void setColumnWidth(const QString &grid, const QString &column, int width) override;
+    void setWidgetVisible(const QString &name, bool visible) override;
+    void setWidgetText(const QString &name, const QString &text) override;
+
+    void buildToolbars();
+    void buildWorkArea();
+    void buildSidePanels();
+    void buildStatusBar();
+    void buildActions();
+    void buildTimers();
+    void runAction(const QString &name);
+    void onToolButton(const QString &page);
+    void applyGridStyles();
+    void startCalculator();
+
+    TProperties &m_props;
+    TProgramUser &m_user;
+    TDataListeModul *m_module = nullptr;
+    bool m_loggedIn = false;
+    bool m_closing = false;
+    bool m_companyLayoutApplied = false;
+
+    QStackedWidget *m_workArea = nullptr;
+    QHash<QString, QWidget *> m_pages;         // page and sub-page widgets by name
+    QHash<QString, QTabWidget *> m_subTabs;    // page -> its sub-page control
+    QHash<QString, QString> m_pageOfSub;       // sub-page -> page
+    QHash<QString, QToolButton *> m_buttons;   // every tool button by name
+    QHash<QString, QString> m_pageOfButton;
+    QButtonGroup *m_pageButtons = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QTimer *> m_timers;
+    QHash<QString, std::function<void()>> m_actionHandlers;
+    QHash<QString, std::function<void()>> m_timerHandlers;
+    QList<QToolBar *> m_toolbars;
+    QList<QLabel *> m_statusPanels;
+    QLabel *m_nameBar = nullptr;
+    QLabel *m_activeLabel = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    TFormArkaplan *m_dimming = nullptr;
+    QTimer *m_activeTimer = nullptr;
+    int m_activeSeconds = 0;
+    bool m_appActive = false;
+    int m_modalDepth = 0;
+    QList<QPointer<DataGrid>> m_layoutGrids;
+    QList<QPointer<QCheckBox>> m_layoutChecks;
+    GridStyles m_gridStyles;
+    std::function<int()> m_basketLines;
+    std::function<void()> m_updateRunner;
+};
+
+// Turns a Windows colour value ($BBGGRR) into a colour.
+QColor WindowsColor(int value);
+
+} // namespace varendo

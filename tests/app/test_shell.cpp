@@ -1,0 +1,707 @@
+#include "data_grid.h"
+#include "data_liste_modul.h"
+#include "main_window.h"
+#include "program_user.h"
+#include "properties.h"
+#include "recording_presenter.h"
+#include "server_settings.h"
+#include "shell_rules.h"
+#include "single_instance.h"
+#include "update_client.h"
+#include "varendo_application.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <stdexcept>
+
+using namespace varendo;
+
+namespace {
+
+DataGrid *makeGrid(QWidget *parent, const QString &name, const QStringList &fields)
+{
+    auto *grid = new DataGrid(parent);
+    grid->setObjectName(name);
+    for (const QString &f : fields)
+        AddGridColumn(grid, f.toUpper(), f, 80);
+    return grid;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("VARENDO_HOME", m_home.path().toUtf8());
+    }
+
+    void pagesAndButtons_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("subPages");
+        QTest::newRow("search") << "tabArama" << "btnArama" << "Arama" << QStringList{"tabStokListesi", "tabOemNumaralari"};
+        QTest::newRow("basket") << "tabSepet" << "btnSepet" << "Sepet" << QStringList{};
+        QTest::newRow("orders") << "tabSiparis" << "btnSiparis" << "Sipariş"
+                                << QStringList{"tab_bekleyensiparistakibi", "tab_onaylanmissiparistakibi", "tab_stoktakibi", "tab_SiparisBakiye"};
+        QTest::newRow("stock") << "tabStok" << "btnStok" << "Stok"
+                               << QStringList{"tabBugunGirenler", "tabBugunCikan", "tabEnCokSatan", "tabMarkaSatis", "tabAlinanUrunler"};
+        QTest::newRow("campaign") << "tabKampanya" << "btnKampanya" << "Kampanya ve Duyurular" << QStringList{"tabKampanyalar", "tabDuyurular"};
+        QTest::newRow("finance") << "tabFinans" << "btnFinans" << "Finans"
+                                 << QStringList{"tabCariHareket", "tabEvrakListesi", "tabBABS", "tabBankaHesaplari", "tabPuan"};
+        QTest::newRow("external catalogue") << "tabTeccat" << "btnTaccat" << "Katalog" << QStringList{};
+        QTest::newRow("catalogues") << "tabKatalog" << "btnKatalog" << "Kataloglar" << QStringList{};
+        QTest::newRow("salesperson") << "tabPlasiyer" << "btnPlasiyer" << "Plasiyer" << QStringList{"tabBugunSiparis", "tabBekleyenIrsaliyeler"};
+        QTest::newRow("sales support") << "tabSatisDestek" << "btnSatisDestek" << "Satış Destek" << QStringList{"tabSiparisOnay", "tabIslemler"};
+        QTest::newRow("oem prices") << "TabOemFiyatlar" << "btnOemFiyatlar" << "Oem Fiyatlar" << QStringList{};
+        QTest::newRow("virtual pos") << "tabSanalPOS" << "btnSanalPos" << "Sanal Pos"
+                                     << QStringList{"tabPosDuyuru", "tabPos", "tabPos2", "tabPosMakbuz"};
+        QTest::newRow("returns") << "TabIade" << "btnIade" << "İade" << QStringList{};
+    }
+    void pagesAndButtons()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, subPages);
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        QCOMPARE(w.objectName(), QStringLiteral("frmListeMain"));
+        QVERIFY(w.findChild<QWidget *>(page));
+        QToolButton *b = w.findChild<QToolButton *>(button);
+        QVERIFY(b);
+        QCOMPARE(b->text(), caption);
+        QVERIFY(b->group() && b->group()->exclusive());
+        for (const QString &sub : subPages)
+            QVERIFY2(w.findChild<QWidget *>(sub), qPrintable(sub));
+        QVERIFY(w.page(page)->findChild<QLabel *>(QStringLiteral("lblPlaceholder")));
+        w.setPageVisible(page, true); // some buttons are hidden until the settings show them
+        b->click();
+        QCOMPARE(w.currentPageName(), page);
+        QVERIFY(b->isChecked());
+    }
+
+    void pageCounts()
+    {
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcPlasiyer"))->count(), 15);
+        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcSatisDestek"))->count(), 10);
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("tabOemWeb")));
+        QVERIFY(w.findChild<QToolButton *>(QStringLiteral("btnIstekSikayet"))->group());
+        for (const ToolButtonSpec &s : SmallToolButtons())
+            QCOMPARE(w.toolButton(s.name)->toolTip(), s.hint);
+        for (const char *bar : {"tbrMain", "RzToolbar1", "RzToolbar2", "RzToolbar3", "RzToolbar4", "RzToolbar8"})
+            QVERIFY(w.findChild<QWidget *>(QString::fromLatin1(bar)));
+        QStatusBar *status = w.findChild<QStatusBar *>(QStringLiteral("StBarMain"));
+        QVERIFY(status);
+        const int widths[] = {160, 380, 100, 80, 150};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("StBarMainPanel%1").arg(i))->width(), widths[i]);
+        QVERIFY(w.findChild<QLabel *>(QStringLiteral("StBarMainPanel5")));
+        QVERIFY(w.findChild<QLabel *>(QStringLiteral("pnlMusteriAdi")));
+        // Hidden by design until the settings or the user type say otherwise.
+        for (const char *hidden : {"btnKampanya", "btnTaccat", "btnPlasiyer", "btnSatisDestek", "btnOemFiyatlar", "btnIade",
+                                   "btnSanalPos", "btnMusteriBilgi"})
+            QVERIFY2(!w.toolButton(QString::fromLatin1(hidden))->property("shown").toBool(), hidden);
+    }
+
+    void timers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("watch list") << "tmrTakipListesi" << 3600000;
+        QTest::newRow("messages") << "tmrReklam" << 405000;
+        QTest::newRow("messages 2") << "tmrReklam2" << 360000;
+        QTest::newRow("approval") << "tmrSiparisOnay" << 60000;
+        QTest::newRow("scrolling text") << "tmrYuruyenYazi" << 30000;
+        QTest::newRow("banner left") << "tmrBannerLeft" << 18000;
+        QTest::newRow("banner right") << "tmrBannerRight" << 18000;
+        QTest::newRow("footer") << "tmrFooter" << 18000;
+        QTest::newRow("pos") << "TimerPos" << 65000;
+        QTest::newRow("version") << "TimerVersiyonKontrol" << 600000;
+    }
+    void timers()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, interval);
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        QTimer *t = w.findChild<QTimer *>(name);
+        QVERIFY(t);
+        QCOMPARE(t->interval(), interval);
+        QVERIFY(!t->isActive());
+    }
+
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("customer") << "ackCariSecim" << QStringList{"Ctrl+F1", "Ctrl+1"};
+        QTest::newRow("clear") << "actTemizle" << QStringList{"F3"};
+        QTest::newRow("basket") << "ackSepet" << QStringList{"Ctrl+S"};
+        QTest::newRow("quick search") << "ackHizliArama" << QStringList{"Ctrl+F"};
+        QTest::newRow("picture") << "ackResim" << QStringList{"Ctrl+R"};
+        QTest::newRow("discount") << "ackIskonto" << QStringList{"F12"};
+        QTest::newRow("open basket") << "ackSepetSecim" << QStringList{"Ctrl+M"};
+        QTest::newRow("calculator") << "ackCalculator" << QStringList{"Ctrl+H"};
+        QTest::newRow("payment") << "ackOdemeSecim" << QStringList{"Ctrl+O"};
+        QTest::newRow("all baskets") << "ackTumSepetSecim" << QStringList{"Ctrl+N"};
+        QTest::newRow("customer baskets") << "ackMusteriSepetSecim" << QStringList{"Ctrl+B"};
+        QTest::newRow("footer") << "actFooter" << QStringList{"F11"};
+        QTest::newRow("customer info") << "actMusteriBilgileri" << QStringList{"Ctrl+X"};
+    }
+    void shortcuts()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, keys);
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        QAction *a = w.findChild<QAction *>(action);
+        QVERIFY(a);
+        QStringList got;
+        for (const QKeySequence &k : a->shortcuts())
+            got << k.toString(QKeySequence::PortableText);
+        QCOMPARE(got, keys);
+    }
+
+    void shortcutSwitchesPage()
+    {
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.currentPageName(), QStringLiteral("tabSepet"));
+        QVERIFY(w.toolButton(QStringLiteral("btnSepet"))->isChecked());
+        int called = 0;
+        w.setActionHandler(QStringLiteral("ackIskonto"), [&] { ++called; });
+        QTest::keyClick(&w, Qt::Key_F12);
+        QCOMPARE(called, 1);
+    }
+
+    void timerRules_data()
+    {
+        QTest::addColumn<int>("userType");
+        QTest::addColumn<bool>("siparisMessage");
+        QTest::addColumn<bool>("posMessage");
+        QTest::addColumn<bool>("yuruyen");
+        QTest::addColumn<bool>("ust");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<int>("bannerSure");
+        QTest::addColumn<QStringList>("running");
+        QTest::addColumn<int>("bannerInterval");
+        QTest::newRow("customer, nothing on") << 0 << true << true << false << false << false << 5 << QStringList{} << 18000;
+        QTest::newRow("staff with both notifications") << 2 << true << true << false << false << false << 5
+                                                       << QStringList{"tmrSiparisOnay", "TimerPos"} << 18000;
+        QTest::newRow("staff with pos only") << 2 << false << true << false << false << false << 5 << QStringList{"TimerPos"} << 18000;
+        QTest::newRow("salesperson type 1 gets no staff timers") << 1 << true << true << false << false << false << 5
+                                                                 << QStringList{} << 18000;
+        QTest::newRow("scrolling text") << 0 << false << false << true << false << false << 5 << QStringList{"tmrYuruyenYazi"} << 18000;
+        QTest::newRow("side banners") << 0 << false << false << false << true << false << 7
+                                      << QStringList{"tmrBannerLeft", "tmrBannerRight"} << 7000;
+        QTest::newRow("footer banner") << 0 << false << false << false << false << true << 12 << QStringList{"tmrFooter"} << 12000;
+        QTest::newRow("banner time 0 keeps the first interval") << 0 << false << false << false << true << true << 0
+                                                                << QStringList{"tmrBannerLeft", "tmrBannerRight", "tmrFooter"} << 18000;
+    }
+    void timerRules()
+    {
+        QFETCH(int, userType);
+        QFETCH(bool, siparisMessage);
+        QFETCH(bool, posMessage);
+        QFETCH(bool, yuruyen);
+        QFETCH(bool, ust);
+        QFETCH(bool, alt);
+        QFETCH(int, bannerSure);
+        QFETCH(QStringList, running);
+        QFETCH(int, bannerInterval);
+        TProperties props;
+        props.BannerSure = bannerSure;
+        TProgramUser user;
+        user.KullaniciTipi = userType;
+        user.Plasiyermi = userType > 0 ? QStringLiteral("E") : QStringLiteral("H");
+        user.SiparisMessage = siparisMessage;
+        user.PosMessage = posMessage;
+        TfrmListeMain w(props, user);
+        QStringList ticked;
+        for (const char *name : {"tmrBannerLeft", "tmrBannerRight", "tmrFooter"})
+            w.setTimerHandler(QString::fromLatin1(name), [&ticked, name] { ticked << QString::fromLatin1(name); });
+        ServerSettingsEffects e;
+        e.YuruyenYazi = yuruyen;
+        e.UstBanner = ust;
+        e.AltBanner = alt;
+        w.ApplyServerSettings(e);
+        QStringList active;
+        for (const TimerSpec &t : WindowTimers())
+            if (w.windowTimer(t.name)->isActive())
+                active << t.name;
+        std::sort(active.begin(), active.end());
+        std::sort(running.begin(), running.end());
+        QCOMPARE(active, running);
+        // Banner timers tick once at once when started.
+        for (const QString &name : ticked)
+            QVERIFY(running.contains(name));
+        for (const char *name : {"tmrBannerLeft", "tmrBannerRight", "tmrFooter"})
+            if (running.contains(QString::fromLatin1(name))) {
+                QCOMPARE(w.windowTimer(QString::fromLatin1(name))->interval(), bannerInterval);
+                QVERIFY(ticked.contains(QString::fromLatin1(name)));
+            }
+        QCOMPARE(w.toolButton(QStringLiteral("btnSatisDestek"))->property("shown").toBool(), userType == 2);
+        QCOMPARE(w.toolButton(QStringLiteral("btnPlasiyer"))->property("shown").toBool(), userType > 0);
+        QCOMPARE(w.windowAction(QStringLiteral("actMusteriBilgileri"))->isEnabled(), userType > 0);
+    }
+
+    void startupTimers()
+    {
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.EnableWatchListTimer();
+        QVERIFY(w.windowTimer(QStringLiteral("tmrTakipListesi"))->isActive());
+        QVERIFY(!w.windowTimer(QStringLiteral("tmrReklam"))->isActive());
+        w.EnableEndOfStartupTimers();
+        for (const char *name : {"tmrReklam", "tmrReklam2", "TimerVersiyonKontrol"})
+            QVERIFY(w.windowTimer(QString::fromLatin1(name))->isActive());
+        w.ProgramClose();
+        for (const TimerSpec &t : WindowTimers())
+            QVERIFY2(!w.windowTimer(t.name)->isActive(), qPrintable(t.name));
+    }
+
+    void closeFlow_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("sepetSorgu");
+        QTest::addColumn<int>("basketLines");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<int>("decision");
+        const QString exitQ = QString::fromUtf8(kExitQuestion);
+        const QString basketQ = QString::fromUtf8(kBasketExitQuestion);
+        QTest::newRow("not logged in: no question") << false << true << 5 << true << QStringList{}
+                                                    << int(CloseDecision::CloseWithoutQuestion);
+        QTest::newRow("empty basket asks the exit question") << true << true << 0 << true << QStringList{exitQ}
+                                                             << int(CloseDecision::CloseAfterLogout);
+        QTest::newRow("exit refused") << true << false << 0 << false << QStringList{exitQ} << int(CloseDecision::Cancel);
+        QTest::newRow("basket lines, question off") << true << false << 3 << true << QStringList{exitQ}
+                                                    << int(CloseDecision::CloseAfterLogout);
+        QTest::newRow("basket lines: basket question, yes") << true << true << 3 << true << QStringList{basketQ}
+                                                            << int(CloseDecision::CloseAfterLogout);
+        QTest::newRow("basket lines: basket question, no") << true << true << 3 << false << QStringList{basketQ}
+                                                           << int(CloseDecision::CancelOpenBasket);
+    }
+    void closeFlow()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, sepetSorgu);
+        QFETCH(int, basketLines);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, questions);
+        QFETCH(int, decision);
+        RecordingPresenter presenter;
+        presenter.defaultAnswer = answer;
+        ScopedPresenter scope(&presenter);
+        int asked = 0;
+        QCOMPARE(int(DecideClose(loggedIn, sepetSorgu, [&] { ++asked; return basketLines; })), decision);
+        QCOMPARE(presenter.questions(), questions);
+        QCOMPARE(asked > 0, loggedIn && sepetSorgu);
+
+        // The same through the window.
+        presenter.clear();
+        presenter.defaultAnswer = answer;
+        TProperties props;
+        props.IsSepetSorgu = sepetSorgu;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.setLoginFlag(loggedIn);
+        w.setBasketLineCounter([&] { return basketLines; });
+        w.show();
+        w.EnableEndOfStartupTimers();
+        const bool closed = w.close();
+        QCOMPARE(presenter.questions(), questions);
+        const bool shouldClose = decision == int(CloseDecision::CloseWithoutQuestion) || decision == int(CloseDecision::CloseAfterLogout);
+        QCOMPARE(closed, shouldClose);
+        QCOMPARE(w.windowTimer(QStringLiteral("tmrReklam"))->isActive(), !shouldClose);
+        if (decision == int(CloseDecision::CancelOpenBasket))
+            QCOMPARE(w.currentPageName(), QStringLiteral("tabSepet"));
+    }
+
+    void companyLayout_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<bool>("bYedek");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QString>("stockCaption");
+        QTest::addColumn<QString>("nameField");
+        QTest::addColumn<QString>("netCost");
+        QTest::newRow("branch names") << "Fidmar" << false << true << "MERKEZ" << "stok_adi" << "1.234,50";
+        QTest::newRow("letter case differs: no block") << "fidmar" << false << false << "STOK_DURUM" << "stok_adi" << "1.234,50";
+        QTest::newRow("unknown company") << "torval" << false << false << "STOK_DURUM" << "stok_adi" << "1.234,50";
+        QTest::newRow("original codes with bYedek") << "Dorvik" << true << true << "STOK_DURUM" << "ORJINAL_KOD" << "1.234,50 €";
+        QTest::newRow("euro without bYedek") << "Dorvik" << false << true << "STOK_DURUM" << "stok_adi" << "1.234,50 €";
+    }
+    void companyLayout()
+    {
+        QFETCH(QString, company);
+        QFETCH(bool, bYedek);
+        QFETCH(bool, applied);
+        QFETCH(QString, stockCaption);
+        QFETCH(QString, nameField);
+        QFETCH(QString, netCost);
+        TProperties props;
+        props.FCompanyBr = company;
+        TProgramUser user;
+        user.bYedek = bYedek;
+        TfrmListeMain w(props, user);
+        DataGrid *search = makeGrid(&w, QStringLiteral("grdArama"),
+                                    {QStringLiteral("stok_adi"), QStringLiteral("stok_durum"), QStringLiteral("stok_durum1"),
+                                     QStringLiteral("netmaliyet")});
+        search->model()->setColumnFormat(3, QStringLiteral(",0.00;-,0.00"));
+        RowSet rows({QStringLiteral("stok_adi"), QStringLiteral("ORJINAL_KOD"), QStringLiteral("stok_durum"),
+                     QStringLiteral("stok_durum1"), QStringLiteral("netmaliyet")});
+        rows.addRow({QStringLiteral("Fren balatası"), QStringLiteral("OE-1"), QStringLiteral("1VAR"), QStringLiteral("5YOK"), 1234.5});
+        search->setRowSet(rows);
+        QCOMPARE(w.ApplyCompanyLayoutOnce(), applied);
+        QCOMPARE(search->model()->headerData(1, Qt::Horizontal).toString(), stockCaption);
+        QCOMPARE(search->columns().at(0).fieldName, nameField);
+        QCOMPARE(search->model()->index(0, 3).data().toString(), netCost);
+        // Applied once: a second call changes nothing.
+        search->setColumnCaption(QStringLiteral("stok_durum"), QStringLiteral("X"));
+        QVERIFY(!w.ApplyCompanyLayoutOnce());
+        QCOMPARE(search->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("X"));
+    }
+
+    void columnFlags_data()
+    {
+        QTest::addColumn<int>("stokDurum");
+        QTest::addColumn<QVariant>("bakiye");
+        QTest::addColumn<QVariant>("marka");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("balance on, one store") << 1 << QVariant(1) << QVariant(0)
+                                               << QStringList{"stok_bakiye"} << QStringList{"stok_bakiye1", "stok_bakiye2", "Marka"};
+        QTest::newRow("balance on, three stores") << 3 << QVariant(1) << QVariant(1)
+                                                  << QStringList{"stok_bakiye", "stok_bakiye1", "stok_bakiye2", "Marka"} << QStringList{};
+        QTest::newRow("two stores") << 2 << QVariant(1) << QVariant(2)
+                                    << QStringList{"stok_bakiye", "stok_bakiye1"} << QStringList{"stok_bakiye2", "Marka"};
+        QTest::newRow("locked and null hide") << 3 << QVariant(2) << QVariant()
+                                              << QStringList{} << QStringList{"stok_bakiye", "stok_bakiye1", "Marka"};
+    }
+    void columnFlags()
+    {
+        QFETCH(int, stokDurum);
+        QFETCH(QVariant, bakiye);
+        QFETCH(QVariant, marka);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        RowSet row(ColumnFlagNames());
+        QVector<QVariant> values(ColumnFlagNames().size());
+        values[0] = QStringLiteral("NET FİYATINIZ");
+        values[ColumnFlagNames().indexOf(QStringLiteral("kl_bakiye"))] = bakiye;
+        values[ColumnFlagNames().indexOf(QStringLiteral("kl_marka"))] = marka;
+        row.addRow(values);
+        const ColumnFlagPlan plan = PlanColumnFlags(row, stokDurum, false, false);
+        for (const QString &f : shown)
+            QVERIFY2(plan.search.value(f), qPrintable(f));
+        for (const QString &f : hidden)
+            QVERIFY2(!plan.search.value(f, true), qPrintable(f));
+        QCOMPARE(plan.ownPriceCaption, QStringLiteral("NET FİYATINIZ"));
+        QCOMPARE(plan.basket.value(QStringLiteral("stok_bakiye")), bakiye.toInt() == 1);
+
+        // Through the window on real grids.
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        DataGrid *search = makeGrid(&w, QStringLiteral("grdArama"), {QStringLiteral("stok_bakiye"), QStringLiteral("stok_bakiye1"),
+                                                                      QStringLiteral("Marka"), QStringLiteral("sizin_fiat")});
+        w.ApplyColumnFlags(plan);
+        QCOMPARE(search->isColumnVisible(QStringLiteral("stok_bakiye")), shown.contains(QStringLiteral("stok_bakiye")));
+        QCOMPARE(search->isColumnVisible(QStringLiteral("Marka")), shown.contains(QStringLiteral("Marka")));
+        QCOMPARE(search->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("NET FİYATINIZ"));
+    }
+
+    void columnFlagsWithoutRowHideAll()
+    {
+        const ColumnFlagPlan plan = PlanColumnFlags(RowSet(ColumnFlagNames()), 3, true, false);
+        for (auto it = plan.search.cbegin(); it != plan.search.cend(); ++it)
+            if (it.key() != QLatin1String("STOKPUAN"))
+                QVERIFY2(!it.value(), qPrintable(it.key()));
+        QVERIFY(plan.search.value(QStringLiteral("STOKPUAN")));
+        QVERIFY(ColumnFlagStatement(false).endsWith(QStringLiteral("from tb_carisabit where cari_kod=:kod")));
+        QVERIFY(ColumnFlagStatement(true).endsWith(QStringLiteral("from tb_plasiyer where plasiyer_giris_kodu=:kod")));
+    }
+
+    void permissionsAndFinanceButton()
+    {
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        CariYetki y;
+        w.ApplyPermissions(y);
+        w.toolButton(QStringLiteral("btnFinans"))->click();
+        QCOMPARE(w.currentSubPageName(QStringLiteral("tabFinans")), QStringLiteral("tabCariHareket"));
+        y.HareketGorme = false;
+        y.PosKullanim = false;
+        w.ApplyPermissions(y);
+        QVERIFY(!w.isPageVisible(QStringLiteral("tabCariHareket")));
+        w.showPage(QStringLiteral("tabArama"));
+        w.toolButton(QStringLiteral("btnFinans"))->click();
+        QCOMPARE(w.currentSubPageName(QStringLiteral("tabFinans")), QStringLiteral("tabBankaHesaplari"));
+        QVERIFY(!w.toolButton(QStringLiteral("btnSanalPos"))->property("shown").toBool());
+    }
+
+    void customerDisplay()
+    {
+        TProperties props;
+        props.EkBilgi = QStringLiteral(" (Merkez)");
+        TProgramUser user;
+        user.CariKodu = QStringLiteral("120.01.005");
+        user.Cariisim = QStringLiteral("Özgür Oto Yedek Parça");
+        user.TerninalNo = 3;
+        user.KosulKodu = QStringLiteral("K2");
+        user.CariTel = QStringLiteral("0212 555 00 00");
+        TfrmListeMain w(props, user);
+        w.ShowCustomer();
+        QCOMPARE(w.statusPanelText(0), QStringLiteral("Kodu : 120.01.005"));
+        QCOMPARE(w.statusPanelText(1), QStringLiteral("Ünvanı : Özgür Oto Yedek Parça"));
+        QCOMPARE(w.statusPanelText(2), QStringLiteral("Terminal No: 3"));
+        QCOMPARE(w.statusPanelText(3), QStringLiteral("K1 : K2"));
+        QCOMPARE(w.statusPanelText(4), QStringLiteral("Tel: 0212 555 00 00"));
+        QCOMPARE(w.nameBar()->text(), QStringLiteral("Özgür Oto Yedek Parça (Merkez)"));
+        ServerSettingsEffects e;
+        e.PrgBilgi = QStringLiteral("Destek: 0850");
+        e.MusteriIsim = false;
+        w.ApplyServerSettings(e);
+        QCOMPARE(w.statusPanelText(5), QStringLiteral("Destek: 0850"));
+        QVERIFY(w.nameBar()->isHidden());
+    }
+
+    void savedLayoutPerCompany()
+    {
+        auto run = [](const QString &company, int width, bool checked) {
+            TProperties props;
+            props.FCompanyBr = company;
+            TProgramUser user;
+            TfrmListeMain w(props, user);
+            DataGrid *grid = makeGrid(&w, QStringLiteral("grdArama"), {QStringLiteral("stok_kodu")});
+            auto *box = new QCheckBox(&w);
+            box->setObjectName(QStringLiteral("chkSes"));
+            w.registerLayoutGrid(grid);
+            w.registerLayoutCheckBox(box);
+            const int restored = grid->tableView()->columnWidth(0);
+            const bool restoredCheck = box->isChecked();
+            grid->setColumnWidth(QStringLiteral("stok_kodu"), width);
+            box->setChecked(checked);
+            w.ProgramClose();
+            return std::pair{restored, restoredCheck};
+        };
+        QFile::remove(m_home.filePath(QStringLiteral("layout.ini")));
+        QCOMPARE(run(QStringLiteral("Fidmar"), 250, true).first, 80);
+        QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{80, false}));
+        QCOMPARE(run(QStringLiteral("Fidmar"), 250, true), (std::pair{250, true}));
+        QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{140, false}));
+    }
+
+    void dimmingBehindModalDialogs_data()
+    {
+        QTest::addColumn<bool>("dim");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void dimmingBehindModalDialogs()
+    {
+        QFETCH(bool, dim);
+        TProperties props;
+        props.EkrarKarartma = dim;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool seen = false;
+        QDialog dialog(&w);
+        QTimer::singleShot(50, &dialog, [&] {
+            seen = w.dimmingWindow()->isVisible();
+            dialog.accept();
+        });
+        dialog.exec();
+        QCOMPARE(seen, dim);
+        QVERIFY(!w.dimmingWindow()->isVisible());
+    }
+
+    void stopwatch()
+    {
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.setApplicationActive(true);
+        QVERIFY(w.windowTimer(QStringLiteral("tmrAktif"))->isActive());
+        QVERIFY(w.applicationActive());
+        w.setApplicationActive(false);
+        QVERIFY(!w.windowTimer(QStringLiteral("tmrAktif"))->isActive());
+        QCOMPARE(w.activeTimeText(), QStringLiteral("00:00:00"));
+    }
+
+    void remoteSupportMissing()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        QVERIFY(!w.StartRemoteSupport());
+        QCOMPARE(presenter.messages().size(), 1);
+        QVERIFY(presenter.lastMessage().contains(QStringLiteral("vrdyazilimCMXD.exe")));
+    }
+
+    void versionComparison_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("equal") << "1.0.0.0" << "1.0.0.0" << 0;
+        QTest::newRow("numeric, not text") << "1.0.10.0" << "1.0.9.0" << 1;
+        QTest::newRow("missing part is zero") << "1.2" << "1.2.0.0" << 0;
+        QTest::newRow("leading zero is the same number") << "1.05" << "1.5" << 0;
+        QTest::newRow("older") << "1.0.0.1" << "1.0.1.0" << -1;
+        QTest::newRow("major wins") << "2.0" << "1.99.99.99" << 1;
+    }
+    void versionComparison()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, expected);
+        QCOMPARE(CompareVersions(a, b), expected);
+        QCOMPARE(CompareVersions(b, a), -expected);
+    }
+
+    void updateOverFileUrl()
+    {
+        QTemporaryDir server;
+        QDir(server.path()).mkpath(QStringLiteral("torval"));
+        const QByteArray package = "#!/bin/sh\necho new version\n";
+        QFile pkg(server.filePath(QStringLiteral("torval/varendo-1.0.0.5")));
+        QVERIFY(pkg.open(QIODevice::WriteOnly));
+        pkg.write(package);
+        pkg.close();
+        auto writeInfo = [&](const QByteArray &sha, const char *signature) {
+            QFile info(server.filePath(QStringLiteral("torval/varendo.inf")));
+            QVERIFY(info.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            info.write("[Update]\nSignature=" + QByteArray(signature) + "\nVersion=1.0.0.5\nFile=varendo-1.0.0.5\nSha256=" + sha
+                       + "\nNotes=Yeni rapor\n");
+        };
+        const QByteArray sha = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
+        writeInfo(sha, kUpdateSignature);
+
+        const UpdateClient client(QUrl::fromLocalFile(server.path()).toString(), QStringLiteral("torval"));
+        UpdateInfo info;
+        QVERIFY(client.newerVersionAvailable(QStringLiteral("1.0.0.0"), &info));
+        QCOMPARE(info.version, QStringLiteral("1.0.0.5"));
+        QCOMPARE(info.notes, QStringLiteral("Yeni rapor"));
+        QVERIFY(!client.newerVersionAvailable(QStringLiteral("1.0.0.5")));
+        QVERIFY(!client.newerVersionAvailable(QStringLiteral("1.0.1.0")));
+
+        QTemporaryDir local;
+        QString error;
+        const QString downloaded = client.download(info, local.filePath(QStringLiteral("update")), &error);
+        QVERIFY2(!downloaded.isEmpty(), qPrintable(error));
+        const QString program = local.filePath(QStringLiteral("varendo"));
+        QFile old(program);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(InstallDownloadedProgram(downloaded, program, &error), qPrintable(error));
+        QFile installed(program);
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), package);
+        QVERIFY(QFile::permissions(program) & QFile::ExeOwner);
+        QFile backup(program + QStringLiteral(".old"));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("old"));
+
+        // A package that does not match its checksum is refused.
+        writeInfo(QByteArray(64, 'a'), kUpdateSignature);
+        info = client.fetchInfo();
+        QVERIFY(info.valid);
+        QVERIFY(client.download(info, local.filePath(QStringLiteral("update2")), &error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("doğrulanamadı")));
+        // A file without our signature is not an update.
+        writeInfo(sha, "SOMETHING-ELSE");
+        QVERIFY(!client.fetchInfo().valid);
+        QVERIFY(!client.newerVersionAvailable(QStringLiteral("0.1")));
+        // No file there: an error, not a crash.
+        const UpdateClient missing(QUrl::fromLocalFile(server.path()).toString(), QStringLiteral("nobody"));
+        const UpdateInfo none = missing.fetchInfo();
+        QVERIFY(!none.valid);
+        QVERIFY(!none.error.isEmpty());
+        QVERIFY(!UpdateClient(QString(), QStringLiteral("torval")).fetchInfo().valid);
+    }
+
+    void applicationCatchesExceptions()
+    {
+        auto *app = VarendoApplication::instance();
+        QVERIFY(app);
+        QStringList seen;
+        app->setErrorHandler([&](std::exception_ptr error, QObject *receiver) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                seen << QString::fromUtf8(e.what()) << receiver->objectName();
+            }
+        });
+        QObject target;
+        target.setObjectName(QStringLiteral("hedef"));
+        QTimer::singleShot(0, &target, [] { throw std::runtime_error("bozuk sorgu"); });
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(0), QStringLiteral("bozuk sorgu"));
+        app->setErrorHandler(nullptr);
+    }
+
+    void singleInstance()
+    {
+        const QString path = m_home.filePath(QStringLiteral("varendo"));
+        SingleInstance first(path);
+        QVERIFY(first.tryBecomePrimary());
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        SingleInstance second(path);
+        QVERIFY(!second.tryBecomePrimary());
+        QVERIFY(raised.wait(2000));
+        SingleInstance elsewhere(m_home.filePath(QStringLiteral("kopya/varendo")));
+        QVERIFY(elsewhere.tryBecomePrimary());
+        QVERIFY(SingleInstance::serverNameFor(path) != SingleInstance::serverNameFor(m_home.filePath(QStringLiteral("kopya/varendo"))));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    VarendoApplication app(argc, argv);
+    TestShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_shell.moc"
