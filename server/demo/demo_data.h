@@ -1,6 +1,7 @@
 #pragma once
 // Schema and demo data of the embedded central database.
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +21,9 @@ struct DemoOptions {
     int products = 0;
     // When > 0, overrides the customer count the scale gives.
     int customers = 0;
+    // The day the data is built around (orders of last week, cheques due today, current banners).
+    // Invalid = today.
+    QDate referenceDate;
 };
 
 // Creates every table, view, index and trigger (runs the schema files in order).

@@ -186,15 +186,20 @@ CREATE TABLE tb_plasiyer (
   PRIM_ORANI            REAL    NOT NULL DEFAULT 0,        -- sales premium percent
   CEPTEL                TEXT NOT NULL DEFAULT '',
   EMAIL                 TEXT NOT NULL DEFAULT '',
-  kl_baslik TEXT, kl_carpan REAL, kl_iskcarpan REAL,
-  kl_resim INTEGER, kl_stok_kodu INTEGER, kl_stok_adi INTEGER, kl_marka INTEGER, kl_arac INTEGER,
-  kl_ureticikodu INTEGER, kl_muadil INTEGER, kl_stoknot INTEGER, kl_tamamlayici INTEGER,
-  kl_birim INTEGER, kl_min_siparisadet INTEGER, KL_KOLIADEDI INTEGER, kl_stok_durumu INTEGER,
-  kl_bakiye INTEGER, kl_kampanya INTEGER, kl_liste_fiyati INTEGER, kl_kampanya_fiyati INTEGER,
-  kl_dovizfiat INTEGER, kl_doviztipi INTEGER, kl_isk1 INTEGER, kl_isk2 INTEGER, kl_isk3 INTEGER,
-  kl_isk4 INTEGER, kl_isk5 INTEGER, kl_isk6 INTEGER, kl_isk7 INTEGER, kl_net_maliyet INTEGER,
-  kl_kdv_dahil_net_maliyet INTEGER, kl_sizin_fiyatiniz INTEGER, kl_isk_fiat INTEGER,
-  kl_rafkodu INTEGER, kl_TedarikciDurum INTEGER
+  -- column flags of the search and basket grids: 0 off, 1 on, 2 off and locked
+  kl_baslik TEXT DEFAULT 'SATIŞ FİYATINIZ', kl_carpan REAL DEFAULT 1, kl_iskcarpan REAL DEFAULT 1,
+  kl_resim INTEGER DEFAULT 1, kl_stok_kodu INTEGER DEFAULT 1, kl_stok_adi INTEGER DEFAULT 1,
+  kl_marka INTEGER DEFAULT 1, kl_arac INTEGER DEFAULT 1, kl_ureticikodu INTEGER DEFAULT 1,
+  kl_muadil INTEGER DEFAULT 1, kl_stoknot INTEGER DEFAULT 1, kl_tamamlayici INTEGER DEFAULT 1,
+  kl_birim INTEGER DEFAULT 0, kl_min_siparisadet INTEGER DEFAULT 1, KL_KOLIADEDI INTEGER DEFAULT 1,
+  kl_stok_durumu INTEGER DEFAULT 1, kl_bakiye INTEGER DEFAULT 1, kl_kampanya INTEGER DEFAULT 1,
+  kl_liste_fiyati INTEGER DEFAULT 1, kl_kampanya_fiyati INTEGER DEFAULT 0,
+  kl_dovizfiat INTEGER DEFAULT 0, kl_doviztipi INTEGER DEFAULT 0, kl_isk1 INTEGER DEFAULT 1,
+  kl_isk2 INTEGER DEFAULT 1, kl_isk3 INTEGER DEFAULT 1, kl_isk4 INTEGER DEFAULT 1,
+  kl_isk5 INTEGER DEFAULT 0, kl_isk6 INTEGER DEFAULT 0, kl_isk7 INTEGER DEFAULT 0,
+  kl_net_maliyet INTEGER DEFAULT 1, kl_kdv_dahil_net_maliyet INTEGER DEFAULT 1,
+  kl_sizin_fiyatiniz INTEGER DEFAULT 0, kl_isk_fiat INTEGER DEFAULT 0,
+  kl_rafkodu INTEGER DEFAULT 1, kl_TedarikciDurum INTEGER DEFAULT 1
 );
 CREATE INDEX ix_plasiyer_kodu ON tb_plasiyer(plasiyer_kodu);
 
@@ -230,15 +235,20 @@ CREATE TABLE tb_carisabit (
   KAYIT_TARIHI    TEXT NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f','now','localtime')),
   sifre1 TEXT, sifre2 TEXT, sifre3 TEXT, sifre4 TEXT, sifre5 TEXT, sifre6 TEXT,
   sifre7 TEXT, sifre8 TEXT, sifre9 TEXT, sifre10 TEXT, sifre11 TEXT, sifre12 TEXT,
-  kl_baslik TEXT, kl_carpan REAL, kl_iskcarpan REAL,
-  kl_resim INTEGER, kl_stok_kodu INTEGER, kl_stok_adi INTEGER, kl_marka INTEGER, kl_arac INTEGER,
-  kl_ureticikodu INTEGER, kl_muadil INTEGER, kl_stoknot INTEGER, kl_tamamlayici INTEGER,
-  kl_birim INTEGER, kl_min_siparisadet INTEGER, KL_KOLIADEDI INTEGER, kl_stok_durumu INTEGER,
-  kl_bakiye INTEGER, kl_kampanya INTEGER, kl_liste_fiyati INTEGER, kl_kampanya_fiyati INTEGER,
-  kl_dovizfiat INTEGER, kl_doviztipi INTEGER, kl_isk1 INTEGER, kl_isk2 INTEGER, kl_isk3 INTEGER,
-  kl_isk4 INTEGER, kl_isk5 INTEGER, kl_isk6 INTEGER, kl_isk7 INTEGER, kl_net_maliyet INTEGER,
-  kl_kdv_dahil_net_maliyet INTEGER, kl_sizin_fiyatiniz INTEGER, kl_isk_fiat INTEGER,
-  kl_rafkodu INTEGER, kl_TedarikciDurum INTEGER
+  -- column flags of the search and basket grids: 0 off, 1 on, 2 off and locked
+  kl_baslik TEXT DEFAULT 'SATIŞ FİYATINIZ', kl_carpan REAL DEFAULT 1, kl_iskcarpan REAL DEFAULT 1,
+  kl_resim INTEGER DEFAULT 1, kl_stok_kodu INTEGER DEFAULT 1, kl_stok_adi INTEGER DEFAULT 1,
+  kl_marka INTEGER DEFAULT 1, kl_arac INTEGER DEFAULT 1, kl_ureticikodu INTEGER DEFAULT 1,
+  kl_muadil INTEGER DEFAULT 1, kl_stoknot INTEGER DEFAULT 1, kl_tamamlayici INTEGER DEFAULT 1,
+  kl_birim INTEGER DEFAULT 0, kl_min_siparisadet INTEGER DEFAULT 1, KL_KOLIADEDI INTEGER DEFAULT 1,
+  kl_stok_durumu INTEGER DEFAULT 1, kl_bakiye INTEGER DEFAULT 0, kl_kampanya INTEGER DEFAULT 1,
+  kl_liste_fiyati INTEGER DEFAULT 1, kl_kampanya_fiyati INTEGER DEFAULT 0,
+  kl_dovizfiat INTEGER DEFAULT 0, kl_doviztipi INTEGER DEFAULT 0, kl_isk1 INTEGER DEFAULT 1,
+  kl_isk2 INTEGER DEFAULT 1, kl_isk3 INTEGER DEFAULT 1, kl_isk4 INTEGER DEFAULT 1,
+  kl_isk5 INTEGER DEFAULT 0, kl_isk6 INTEGER DEFAULT 0, kl_isk7 INTEGER DEFAULT 0,
+  kl_net_maliyet INTEGER DEFAULT 1, kl_kdv_dahil_net_maliyet INTEGER DEFAULT 1,
+  kl_sizin_fiyatiniz INTEGER DEFAULT 0, kl_isk_fiat INTEGER DEFAULT 0,
+  kl_rafkodu INTEGER DEFAULT 0, kl_TedarikciDurum INTEGER DEFAULT 1
 );
 CREATE INDEX ix_carisabit_plasiyer ON tb_carisabit(plasiyer_kodu);
 CREATE INDEX ix_carisabit_aynicari ON tb_carisabit(AYNICARI);
