@@ -1,1 +1,5 @@
-# varendo_server_procedures(<group> procedures/<file>.cpp ...) for the basket and order procedures
+# Basket and order procedures: basket listing and totals, deleting and moving lines, payment
+# redirection and requests, the order write, shipping types, card receipts.
+varendo_server_procedures(orders
+  procedures/basket_pricing.h procedures/basket_pricing.cpp
+  procedures/orders.cpp)
