@@ -652,7 +652,8 @@ void foldUtf8(const unsigned char *s, int n, QByteArray &out)
             c = b;
             len = 1;
         }
-        put(foldChar(c));
+        if (c != 0x0307) // the dot of a lower-cased İ
+            put(foldChar(c));
         i += len;
     }
     out.resize(o);

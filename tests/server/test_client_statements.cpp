@@ -1,0 +1,172 @@
+// Every plain statement the client sends word for word runs on the embedded server (schema and a small
+// demo data set). Writes run inside a transaction that is rolled back, so the statements do not depend
+// on each other.
+#include "db_error.h"
+#include "demo/demo_data.h"
+#include "embedded_server.h"
+#include "sqlite_session.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace varendo;
+using namespace varendo::server;
+
+namespace {
+
+struct Statement {
+    QString id;
+    QString text;
+};
+
+QList<Statement> readStatements()
+{
+    QFile f(QStringLiteral(VARENDO_TEST_DIR "/client_statements.sql"));
+    QList<Statement> list;
+    if (!f.open(QIODevice::ReadOnly))
+        return list;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    static const QRegularExpression header(QStringLiteral("^-- (S\\d\\d)$"));
+    Statement cur;
+    QStringList body;
+    auto flush = [&] {
+        if (!cur.id.isEmpty()) {
+            while (!body.isEmpty() && body.last().isEmpty())
+                body.removeLast();
+            cur.text = body.join(u'\n');
+            list << cur;
+        }
+        body.clear();
+    };
+    for (const QString &line : lines) {
+        const auto m = header.match(line);
+        if (m.hasMatch()) {
+            flush();
+            cur.id = m.captured(1);
+            continue;
+        }
+        if (!cur.id.isEmpty())
+            body << line;
+    }
+    flush();
+    return list;
+}
+
+// A plausible value for each parameter name.
+QVariant sampleValue(const QString &name)
+{
+    const QString n = name.toUpper();
+    if (n.contains(u"TARIH") || n == u"ILK" || n == u"SON")
+        return QDate::currentDate();
+    static const QStringList numbers = {QStringLiteral("KEY"), QStringLiteral("ID"), QStringLiteral("INCKEYNO"), QStringLiteral("SIPARIS_NO"), QStringLiteral("TAMAMLAYICI_ID"), QStringLiteral("MUID"),
+                                        QStringLiteral("DOVIZ_ID"), QStringLiteral("SONUC"), QStringLiteral("AKTIFSURE"), QStringLiteral("LOGINID"), QStringLiteral("TERMINALNO"),
+                                        QStringLiteral("TERMINAL_NO"), QStringLiteral("REKLAM_ID"), QStringLiteral("ONAY"), QStringLiteral("SUBE_KODU"), QStringLiteral("SUBEKODU"),
+                                        QStringLiteral("VADE"), QStringLiteral("MIKTAR"), QStringLiteral("FKOD"), QStringLiteral("GCKOD"), QStringLiteral("BGTIP"), QStringLiteral("FTIRSIP")};
+    if (numbers.contains(n))
+        return 1;
+    if (n == u"SIFRE")
+        return QStringLiteral("81DC9BDB52D04DC20036DBD8313ED055");
+    if (n == u"DBFILTER")
+        return QStringLiteral("VARENDO");
+    return QStringLiteral("C00001");
+}
+
+} // namespace
+
+class TestClientStatements : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<SqliteSession> session;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("statements"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("VARENDO.sqlite")));
+        QVERIFY(db.open());
+        SessionInfo info;
+        info.databaseName = QStringLiteral("VARENDO");
+        session = std::make_unique<SqliteSession>(db, info);
+        EmbeddedServer::createSystemSchema(db);
+        try {
+            createSchema(db);
+            DemoOptions options;
+            options.products = 300;
+            options.customers = 20;
+            generateDemoData(db, options);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        session->clearCaches();
+    }
+
+    void cleanupTestCase()
+    {
+        session.reset();
+        QSqlDatabase::removeDatabase(QStringLiteral("statements"));
+    }
+
+    void runs_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QList<Statement> list = readStatements();
+        QCOMPARE(list.size(), 79);
+        for (const Statement &s : list)
+            QTest::newRow(qPrintable(s.id)) << s.text;
+    }
+
+    void runs()
+    {
+        QFETCH(QString, text);
+        QVariantHash params;
+        static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+        for (auto it = param.globalMatch(text); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            params.insert(name, sampleValue(name));
+        }
+        session->beginTransaction();
+        try {
+            session->execute(text, params);
+        } catch (const DbError &e) {
+            session->rollback();
+            QString translated;
+            try {
+                translated = session->translate(text).sql;
+            } catch (const DbError &) {
+            }
+            QFAIL(qPrintable(e.message() + QStringLiteral("\n  translated: ") + translated));
+        }
+        session->rollback();
+    }
+
+    // Statements whose answer the client relies on beyond running.
+    void answers()
+    {
+        // S02: the settings row exists; S12: both currencies.
+        QCOMPARE(session->execute(QStringLiteral("select * from tb_ayarlar"), {}).rowCount(), 1);
+        for (int id : {1, 2})
+            QCOMPARE(session->execute(QStringLiteral("SELECT DOVIZ_DEGER FROM TB_DOVIZ WHERE DOVIZ_ID = :DOVIZ_ID"),
+                                      {{QStringLiteral("DOVIZ_ID"), id}}).rowCount(), 1);
+        // S13 with a Turkish search text finds customers whatever letters they are written with.
+        const RowSet all = session->execute(QStringLiteral("select cari_kod, cari_isim from VW_CARIBAKIYE where 1=1 ORDER BY cari_kod"), {});
+        QVERIFY(all.rowCount() > 0);
+        const QString name = all.value(0, 1).toString();
+        const QString word = name.section(u' ', 0, 0);
+        const RowSet found = session->execute(
+            QStringLiteral("select cari_kod from VW_CARIBAKIYE where 1=1\n and dbo.af_EngChange(cari_isim,'') LIKE dbo.af_EngChange('%%1%','')\n ORDER BY cari_kod")
+                .arg(word.toLower().replace(u'\'', QStringLiteral("''"))),
+            {});
+        QVERIFY2(found.rowCount() >= 1, qPrintable(word));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientStatements)
+#include "test_client_statements.moc"
