@@ -1,6 +1,7 @@
 #pragma once
 // Base dialogs: the modal dialog that dims the screen behind it, and the data-entry form TBaseForm.
 
+#include "grid_model.h"
 #include "row_set.h"
 
 #include <QColor>
@@ -26,6 +27,7 @@ struct DialogContext {
     std::function<StatementEngine *()> mainConnection; // dbSirket
     std::function<QWidget *()> mainWindow;             // dialogs centre on it; nullptr: the active window
     QColor formColor{0xFB, 0xF8, 0xF0};                // the main window's colour (P_FormColor)
+    GridStyles gridStyles;                             // the main window's grid colours (unset: the platform's)
     // Called when a modal dialog opens and closes (the main window dims the screen behind it when the
     // server setting EkrarKarartma is on).
     std::function<void(QWidget *dialog)> modalBegin;

@@ -78,6 +78,8 @@ TBaseRehberForm::TBaseRehberForm(StatementEngine *engine, QWidget *parent)
     table->horizontalHeader()->setSectionsMovable(false);
     table->horizontalHeader()->setMinimumHeight(25);
     table->horizontalHeader()->setFixedHeight(25);
+    if (dialogContext().gridStyles.oddRow.isValid())
+        grdRehber->setStyles(dialogContext().gridStyles);
 
     // Bottom: "Tamam" and "İptal".
     pnlAlt = new QWidget(this);

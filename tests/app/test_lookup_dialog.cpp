@@ -229,15 +229,22 @@ void TestLookupDialog::screenshot()
     const QString folder = qEnvironmentVariable("VARENDO_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("VARENDO_SCREENSHOTS not set");
+    m_db->run(QStringLiteral("create table VW_CARIBAKIYE (cari_kod text, cari_isim text, tel1 text, il text, ilce text,"
+                             " BAKIYE_R real, PLASIYER_KODU text, Kosul_Kodu text, GRUBU text)"));
+    const QStringList iller{QStringLiteral("İSTANBUL"), QStringLiteral("ANKARA"), QStringLiteral("İZMİR"), QStringLiteral("BURSA")};
     for (int i = 0; i < 30; ++i)
-        m_db->execute(QStringLiteral("insert into VW_CARI values (:a,:b,:c,:d)"),
-                      {{"a", QStringLiteral("120.%1").arg(100 + i)}, {"b", QStringLiteral("DEMO CARİ %1 OTO YEDEK PARÇA").arg(i)},
-                       {"c", QStringLiteral("K%1").arg(i % 4)}, {"d", QStringLiteral("0%1").arg(i % 3)}});
-    run(rbMusteri, [&](TBaseRehberForm *d) {
-        QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("cari_isim")), QStringLiteral("oto"));
+        m_db->execute(QStringLiteral("insert into VW_CARIBAKIYE values (:a,:b,:c,:d,:e,:f,:g,:h,:i)"),
+                      {{"a", QStringLiteral("120.01.%1").arg(100 + i)},
+                       {"b", QStringLiteral("ÖZGÜR OTO YEDEK PARÇA %1 LTD. ŞTİ.").arg(i)},
+                       {"c", QStringLiteral("0212 555 %1").arg(1000 + i)}, {"d", iller.at(i % 4)},
+                       {"e", QStringLiteral("MERKEZ")}, {"f", 1234.5 * (i + 1) - 9000},
+                       {"g", QStringLiteral("0%1").arg(i % 3)}, {"h", QStringLiteral("K%1").arg(i % 4)},
+                       {"i", QStringLiteral("BAYİ")}});
+    run(rbCari, [&](TBaseRehberForm *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("cari_isim"))->setText(QStringLiteral("özgür"));
         d->btnBul->click();
         QTest::qWait(50);
-        QVERIFY(d->grab().save(folder + QStringLiteral("/lookup_musteri.png")));
+        QVERIFY(d->grab().save(folder + QStringLiteral("/lookup_cari.png")));
     });
 }
 
