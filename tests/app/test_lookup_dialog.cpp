@@ -240,6 +240,9 @@ void TestLookupDialog::screenshot()
                        {"e", QStringLiteral("MERKEZ")}, {"f", 1234.5 * (i + 1) - 9000},
                        {"g", QStringLiteral("0%1").arg(i % 3)}, {"h", QStringLiteral("K%1").arg(i % 4)},
                        {"i", QStringLiteral("BAYİ")}});
+    // the program's default grid colours
+    dialogContext().gridStyles = GridStyles{QColor(0xFF, 0xFF, 0xFF), QColor(0xEB, 0xE8, 0xDE), QColor(0x80, 0x40, 0x00),
+                                            QColor(0xFF, 0xFF, 0xFF), QColor(0, 0, 0)};
     run(rbCari, [&](TBaseRehberForm *d) {
         d->findChild<QLineEdit *>(QStringLiteral("cari_isim"))->setText(QStringLiteral("özgür"));
         d->btnBul->click();
