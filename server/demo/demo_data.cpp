@@ -583,7 +583,7 @@ void Builder::buildPeople()
                "INSERT INTO TB_CARIYETKI(CARI_KOD,TERMINAL_NO,SIPARIS_GECME,ARAMA_YAPSIN,HAREKET_GORME,"
                "YASLANDIRMA_GORME,POS_KULLANIM,BEKLEMEVRAK_GORME,ENCOKSATAN_GORME,REPXPERT_GORME,RESIM_GOSTER,"
                "MUADIL_GOSTER,MIKTAR_GOSTERME) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    Stmt terminal(m_db, "INSERT INTO TB_TERMINAL(KULLID,TERMINALNO,ISPLASIYER,HDDID,CPUID,PRODUCTID,SON_GIRIS) VALUES(?,?,?,?,?,?,?)");
+    Stmt terminal(m_db, "INSERT INTO TB_TERMINAL(KULLID,TERMINALNO,ISPLASIYER,HDDID,CPUID,PRODUCTID,ILK_GIRIS,SON_GIRIS) VALUES(?,?,?,?,?,?,?,?)");
     const QString initialHash = passwordHash(QStringLiteral("vuj"));
     const QString streets[] = {QStringLiteral("Sanayi Sitesi"), QStringLiteral("Oto Sanayi"), QStringLiteral("Atatürk Caddesi"),
                                QStringLiteral("Cumhuriyet Mahallesi"), QStringLiteral("Yedek Parçacılar Çarşısı"),
@@ -660,7 +660,7 @@ void Builder::buildPeople()
         for (int t = 1; t <= c.terminals; ++t)
             terminal.run(c.code, t, 0, QStringLiteral("HDD-%1").arg(m_rng.next() % 100000000, 8, 16, QLatin1Char('0')).toUpper(),
                          QStringLiteral("CPU-%1").arg(m_rng.next() % 100000000, 8, 16, QLatin1Char('0')).toUpper(),
-                         QStringLiteral("00330-8000-%1").arg(m_rng.range(10000, 99999)),
+                         QStringLiteral("00330-8000-%1").arg(m_rng.range(10000, 99999)), dts(QDateTime(since, QTime(10, 5))),
                          dts(QDateTime(m_today.addDays(-m_rng.below(30)), QTime(m_rng.range(8, 18), m_rng.below(60)))));
         m_customers.push_back(c);
     }
@@ -676,7 +676,8 @@ void Builder::buildPeople()
     }
     for (const Salesperson &s : m_salespeople)
         terminal.run(s.login, 1, 1, QStringLiteral("HDD-P%1").arg(s.login), QStringLiteral("CPU-P%1").arg(s.login),
-                     QStringLiteral("00330-8000-11111"), dts(QDateTime(m_today, QTime(8, 45))));
+                     QStringLiteral("00330-8000-11111"), dts(QDateTime(m_today.addDays(-400), QTime(9, 0))),
+                     dts(QDateTime(m_today, QTime(8, 45))));
 }
 
 void Builder::buildMessaging()

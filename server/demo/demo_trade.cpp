@@ -335,7 +335,7 @@ void Builder::buildPurchaseOrders()
 {
     Stmt sipamas(m_db,
                  "INSERT INTO TBLSIPAMAS(SUBE_KODU,FTIRSIP,FATIRS_NO,CARI_KODU,TARIH,TIPI,ACIKLAMA,PLA_KODU,BRUTTUTAR,KDV,"
-                 "GENELTOPLAM,FATKALEM_ADEDI,KAYITYAPANKUL) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                 "GENELTOPLAM,FATKALEM_ADEDI,KAYITYAPANKUL,KAYITTARIHI) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Stmt sipatra(m_db,
                  "INSERT INTO TBLSIPATRA(STOK_KODU,FISNO,STHAR_GCMIK,STHAR_GCMIK2,STHAR_GCKOD,STHAR_TARIH,STHAR_NF,STHAR_BF,"
                  "STHAR_KDV,FIRMA_DOVTUT,STHAR_FTIRSIP,STHAR_HTUR,STHAR_ACIKLAMA,STHAR_CARIKOD,STRA_SIPKONT,STHAR_TESTAR,"
@@ -360,7 +360,7 @@ void Builder::buildPurchaseOrders()
                         m_rng.chance(0.03) ? NullableText{QStringLiteral("P")} : NullableText{});
         }
         sipamas.run(0, "7", fisNo, supplier, ds(date), 2, QStringLiteral("Tedarikçi siparişi"), "", round2(total),
-                    round2(total * 0.2), round2(total * 1.2), line, "SATINALMA");
+                    round2(total * 0.2), round2(total * 1.2), line, "SATINALMA", dts(QDateTime(date, QTime(9, 30))));
     }
 }
 
@@ -553,8 +553,8 @@ void Builder::buildFinanceExtras()
 {
     Stmt ziyaret(m_db, "INSERT INTO TB_ZIYARET(cari_kod,tarih,giristarih,cikistarih,notlar,plasiyer_kodu) VALUES(?,?,?,?,?,?)");
     Stmt tahsilat(m_db,
-                  "INSERT INTO TB_TAHSILATLISTESI(TL_CARIKOD,TL_TARIH,TL_TAHSILATSEKLI,TL_VADE,TL_MIKTAR,TL_NOT,TL_KAYDEDEN) "
-                  "VALUES(?,?,?,?,?,?,?)");
+                  "INSERT INTO TB_TAHSILATLISTESI(TL_CARIKOD,TL_TARIH,TL_TAHSILATSEKLI,TL_VADE,TL_MIKTAR,TL_NOT,TL_KAYDEDEN,"
+                  "TL_KAYIT_ZAMANI) VALUES(?,?,?,?,?,?,?,?)");
     const char *visitNotes[] = {"Yeni fiyat listesi bırakıldı.", "Stok durumu görüşüldü.", "Tahsilat yapıldı.",
                                 "Kampanya ürünleri tanıtıldı.", "İade talebi alındı.", "Sipariş alındı.", ""};
     const char *ways[] = {"NAKİT", "ÇEK", "KREDİ KARTI", "HAVALE"};
@@ -585,14 +585,14 @@ void Builder::buildFinanceExtras()
                     const int way = m_rng.below(4);
                     tahsilat.run(c.code, ds(day), QString::fromUtf8(ways[way]),
                                  way == 1 ? NullableText{ds(day.addDays(m_rng.range(30, 90)))} : NullableText{ds(day)},
-                                 round2(double(m_rng.range(5, 200)) * 100.0), QStringLiteral("Ziyarette alındı"), s.code);
+                                 round2(double(m_rng.range(5, 200)) * 100.0), QStringLiteral("Ziyarette alındı"), s.code, dts(out));
                 }
             }
         }
     }
 
-    Stmt temp(m_db, "INSERT INTO tb_siparis_temp(siparis_no,stok_kodu,miktar) "
-                    "SELECT siparis_no,stok_kodu,miktar FROM tb_siparisdetay WHERE siparis_no IN "
+    Stmt temp(m_db, "INSERT INTO tb_siparis_temp(siparis_no,stok_kodu,miktar,kayit_zamani) "
+                    "SELECT siparis_no,stok_kodu,miktar,kayit_tarih FROM tb_siparisdetay WHERE siparis_no IN "
                     "(SELECT siparis_no FROM tb_siparis WHERE onaylanmis='E' ORDER BY siparis_no DESC LIMIT 2)");
     temp.run();
 
