@@ -43,7 +43,8 @@ void GridFooter::paintEvent(QPaintEvent *)
     painter.drawLine(0, 0, width(), 0);
     const QTableView *table = m_grid->tableView();
     const QHeaderView *header = table->horizontalHeader();
-    const int offset = table->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // Both sit inside the grid: map through it (mapTo needs an ancestor).
+    const int offset = table->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - x();
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
@@ -123,11 +124,16 @@ public:
         const QColor text = index.data(Qt::ForegroundRole).canConvert<QColor>()
             ? index.data(Qt::ForegroundRole).value<QColor>()
             : option.palette.color(QPalette::Text);
-        for (int column : cardColumns(model)) {
+        const QList<int> columns = cardColumns(model);
+        // One caption column for all lines, as wide as the widest caption (at most 60 % of the card).
+        int cw = 0;
+        for (int column : columns)
+            cw = std::max(cw, cfm.horizontalAdvance(model->column(column).caption + QStringLiteral(": ")));
+        cw = std::min(cw + 6, textRect.width() * 6 / 10);
+        for (int column : columns) {
             if (y + fm.height() > textRect.bottom() + 1)
                 break;
             const QString caption = model->column(column).caption + QStringLiteral(": ");
-            const int cw = std::min(cfm.horizontalAdvance(caption), textRect.width() / 2);
             painter->setFont(captionFont);
             painter->setPen(QColor(70, 70, 70));
             painter->drawText(QRect(textRect.left(), y, cw, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -100,6 +100,11 @@ private Q_SLOTS:
         b->click();
         QCOMPARE(w.currentPageName(), page);
         QVERIFY(b->isChecked());
+        QCOMPARE(b->group()->checkedButton(), b);
+        int pressed = 0;
+        for (QAbstractButton *other : b->group()->buttons())
+            pressed += other->isChecked() ? 1 : 0;
+        QCOMPARE(pressed, 1);
     }
 
     void pageCounts()
@@ -680,6 +685,64 @@ private Q_SLOTS:
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen.at(0), QStringLiteral("bozuk sorgu"));
         app->setErrorHandler(nullptr);
+    }
+
+    // Screens for a person to look at: VARENDO_SCREENS=<folder>.
+    void screens()
+    {
+        const QString folder = qEnvironmentVariable("VARENDO_SCREENS");
+        if (folder.isEmpty())
+            QSKIP("VARENDO_SCREENS not set");
+        TProperties props;
+        props.Company = QStringLiteral("TORVAL OTOMOTİV B2B");
+        TProgramUser user;
+        user.CariKodu = QStringLiteral("120.01.005");
+        user.Cariisim = QStringLiteral("Özgür Oto Yedek Parça Ltd. Şti.");
+        user.TerninalNo = 3;
+        user.KosulKodu = QStringLiteral("K2");
+        user.CariTel = QStringLiteral("0212 555 00 00");
+        user.KullaniciTipi = 2;
+        user.Plasiyermi = QStringLiteral("E");
+        TfrmListeMain w(props, user);
+        w.setWindowTitle(props.Company);
+        auto *grid = makeGrid(&w, QStringLiteral("grdArama"), {});
+        AddGridColumn(grid, QStringLiteral("Stok Kodu"), QStringLiteral("stok_kodu"), 110);
+        AddGridColumn(grid, QStringLiteral("Ürün Adı"), QStringLiteral("stok_adi"), 280);
+        AddGridColumn(grid, QStringLiteral("Marka"), QStringLiteral("Marka"), 100);
+        AddGridColumnEditor(grid, QStringLiteral("Liste Fiyatı"), QStringLiteral("LISTE_FIAT"), EditorKind::Currency, 110);
+        AddGridColumn(grid, QStringLiteral("Bakiye"), QStringLiteral("stok_bakiye"), 80);
+        grid->model()->setColumnFormat(4, QStringLiteral(",0.;-,0."));
+        AddGridSummary(grid, QStringLiteral("stok_kodu"), QStringLiteral("Adet"), SummaryKind::Count, QString());
+        AddGridSummary(grid, QStringLiteral("LISTE_FIAT"), QStringLiteral("Toplam"), SummaryKind::Sum, QStringLiteral(",0.00;-,0.00"));
+        RowSet rows({QStringLiteral("stok_kodu"), QStringLiteral("stok_adi"), QStringLiteral("Marka"), QStringLiteral("LISTE_FIAT"),
+                     QStringLiteral("stok_bakiye")});
+        const char *names[] = {"Fren balatası ön", "Yağ filtresi", "Hava filtresi", "Triger seti", "Amortisör arka sağ",
+                               "Buji takımı", "Debriyaj seti", "Su pompası", "Rot başı sol", "Şanzıman yağı 75W90"};
+        const char *brands[] = {"BOSCH", "MANN", "MAHLE", "GATES", "SACHS", "NGK", "VALEO", "SKF", "TRW", "CASTROL"};
+        for (int i = 0; i < 10; ++i)
+            rows.addRow({QStringLiteral("TV-%1").arg(1000 + i * 37), QString::fromUtf8(names[i]), QString::fromLatin1(brands[i]),
+                         1234.5 * (i + 1) / 3.0, (i * 17) % 40});
+        grid->setRowSet(rows);
+        w.registerLayoutGrid(grid);
+        w.setPageContent(QStringLiteral("tabStokListesi"), grid);
+        ServerSettingsEffects e;
+        e.MusteriIsim = true;
+        e.YuruyenYazi = true;
+        e.PrgBilgi = QStringLiteral("Destek hattı: 0850 000 00 00");
+        e.IsKampanya = true;
+        w.ApplyServerSettings(e);
+        w.findChild<QLabel *>(QStringLiteral("ledHaber"))->setText(QStringLiteral("Yeni kampanya: tüm filtrelerde %10 indirim!"));
+        w.ShowCustomer();
+        w.ApplyDefaults();
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(100);
+        QVERIFY(w.grab().save(folder + QStringLiteral("/main_window.png")));
+        w.showPage(QStringLiteral("tabFinans"));
+        QTest::qWait(50);
+        QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_finance.png")));
+        w.ProgramClose();
     }
 
     void singleInstance()
