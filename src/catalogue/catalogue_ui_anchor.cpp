@@ -1,1 +1,0 @@
-namespace varendo { int catalogueUiAnchor = 0; }
