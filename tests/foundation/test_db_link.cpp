@@ -5,6 +5,10 @@
 #include "db_query.h"
 #include "fixture_engine.h"
 #include "odbc_engine.h"
+#include "workstation_info.h"
+
+#include <QFile>
+#include <QHostAddress>
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -218,6 +222,26 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, redacted);
         QCOMPARE(RedactSecrets(text), redacted);
+    }
+
+    // Plain texts for the login call: no quotes, no "key:" prefixes, no loopback address.
+    void workstationIdentifiers()
+    {
+        const WorkstationInfo w = ReadWorkstationInfo(false);
+        QVERIFY(w.wanIp.isEmpty());
+        if (QFile::exists(QStringLiteral("/etc/os-release"))) {
+            QVERIFY(!w.productId.isEmpty());
+            QVERIFY(!w.productId.contains(u'"'));
+        }
+        if (QFile::exists(QStringLiteral("/proc/cpuinfo")))
+            QVERIFY(!w.cpuId.startsWith(u':') && !w.cpuId.contains(u'\t'));
+        if (QFile::exists(QStringLiteral("/etc/machine-id")))
+            QCOMPARE(w.hddId.size(), 32);
+        if (!w.lanIp.isEmpty()) {
+            const QHostAddress a(w.lanIp);
+            QCOMPARE(a.protocol(), QAbstractSocket::IPv4Protocol);
+            QVERIFY(!a.isLoopback());
+        }
     }
 
     // The one real check of the ODBC path: FreeTDS against a port where nothing listens.
