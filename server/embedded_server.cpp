@@ -9,10 +9,14 @@
 #define VARENDO_HAVE_DEMO_DATA 1
 #endif
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -206,6 +210,9 @@ std::unique_ptr<EmbeddedEngine> EmbeddedServer::open(const ConnectionSpec &spec,
         if (mode.rowCount() == 0 || mode.value(0, 0).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
             session->query(QStringLiteral("PRAGMA journal_mode=WAL"));
         execRaw(h, "PRAGMA synchronous=NORMAL");
+        // A larger page cache and memory-mapped reads: look-ups over the catalogue stay in memory.
+        execRaw(h, "PRAGMA cache_size=-65536");
+        execRaw(h, "PRAGMA mmap_size=536870912");
         RowSet hasLogins = session->query(
             QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type='table' AND name IN ('sys_logins','sys_connections')"));
         if (hasLogins.value(0, 0).toInt() != 2)
@@ -297,8 +304,29 @@ bool EmbeddedServer::checkLogin(QSqlDatabase &db, const QString &login, const QS
     }
     if (rc != SQLITE_ROW || iterations <= 0 || stored.size() != 32)
         return false;
+    // The slow hash runs once per process for a login: later links (banner threads, reconnects) are
+    // matched against a fast digest of what was verified, kept in memory only.
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(salt);
+    digest.addData(stored);
+    digest.addData(login.toUtf8());
+    digest.addData(QByteArray(1, '\0'));
+    digest.addData(password.toUtf8());
+    const QByteArray seen = digest.result();
+    static QMutex verifiedLock;
+    static QSet<QByteArray> verified;
+    {
+        QMutexLocker lock(&verifiedLock);
+        if (verified.contains(seen))
+            return true;
+    }
     const QByteArray hash = pbkdf2(password, salt, iterations);
-    return CRYPTO_memcmp(hash.constData(), stored.constData(), 32) == 0;
+    const bool ok = CRYPTO_memcmp(hash.constData(), stored.constData(), 32) == 0;
+    if (ok) {
+        QMutexLocker lock(&verifiedLock);
+        verified.insert(seen);
+    }
+    return ok;
 }
 
 void EmbeddedServer::createDatabase(const QString &path, const QString &login, const QString &password,

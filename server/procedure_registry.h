@@ -64,6 +64,7 @@
 #include <QVariantHash>
 
 #include <functional>
+#include <memory>
 
 namespace varendo::server {
 
@@ -133,7 +134,8 @@ public:
 
 private:
     ProcedureRegistry() = default;
-    QHash<QString, ProcedureDef> m_procs; // key: upper-case name
+    // key: upper-case name. Definitions stay where they are once added (sessions keep pointers to them).
+    QHash<QString, std::shared_ptr<ProcedureDef>> m_procs;
 };
 
 // What a procedure body sees: its parameter values, its output values, and the session's database.

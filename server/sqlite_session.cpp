@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QVariant>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -460,19 +461,22 @@ RowSet SqliteSession::runProcedure(const ProcedureDef &def, QList<QVariant> valu
 
 RowSet SqliteSession::execute(const QString &tsql, const QVariantHash &params)
 {
-    const Translation &t = translate(tsql);
+    Translation &t = const_cast<Translation &>(translate(tsql));
     if (t.kind == Translation::Kind::Sql) {
         int changes = 0;
         RowSet rows = runSql(t.sql, params, nullptr, &changes);
         m_rowsAffected = changes;
         return rows;
     }
-    const ProcedureDef *def = ProcedureRegistry::instance().find(t.procedure);
-    if (!def)
-        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(t.procedure));
+    if (!t.resolved) {
+        t.resolved = ProcedureRegistry::instance().find(t.procedure);
+        if (!t.resolved)
+            throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(t.procedure));
+    }
+    const ProcedureDef *def = t.resolved;
     const int n = int(def->params.size());
     QList<QVariant> values(n);
-    QVector<bool> given(n, false);
+    QVarLengthArray<bool, 32> given(n, false);
     int position = 0;
     for (const CallArgument &arg : t.arguments) {
         int index;
@@ -658,20 +662,23 @@ ProcedureRegistry &ProcedureRegistry::instance()
 void ProcedureRegistry::add(ProcedureDef def)
 {
     const QString key = def.name.toUpper();
-    m_procs.insert(key, std::move(def));
+    if (auto it = m_procs.find(key); it != m_procs.end())
+        **it = std::move(def);
+    else
+        m_procs.insert(key, std::make_shared<ProcedureDef>(std::move(def)));
 }
 
 const ProcedureDef *ProcedureRegistry::find(QStringView name) const
 {
     auto it = m_procs.constFind(name.toString().toUpper());
-    return it == m_procs.constEnd() ? nullptr : &*it;
+    return it == m_procs.constEnd() ? nullptr : it->get();
 }
 
 QList<const ProcedureDef *> ProcedureRegistry::all() const
 {
     QList<const ProcedureDef *> list;
-    for (const ProcedureDef &d : m_procs)
-        list << &d;
+    for (const auto &d : m_procs)
+        list << d.get();
     std::sort(list.begin(), list.end(), [](const ProcedureDef *a, const ProcedureDef *b) {
         return a->name.compare(b->name, Qt::CaseInsensitive) < 0;
     });

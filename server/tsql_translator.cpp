@@ -471,7 +471,7 @@ void Translator::markTop()
         const int d = depth[s0];
         int e = after;
         for (; e < n; ++e) {
-            if (depth[e] < d || (depth[e] == d && (is(e, T::RParen) || is(e, T::Semi))))
+            if (depth[e] < d || (depth[e] == d && is(e, T::Semi)))
                 break;
             if (depth[e] == d && (kw(e, QLatin1StringView("UNION")) || kw(e, QLatin1StringView("EXCEPT"))
                                   || kw(e, QLatin1StringView("INTERSECT"))))

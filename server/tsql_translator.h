@@ -27,6 +27,8 @@
 
 namespace varendo::server {
 
+struct ProcedureDef;
+
 // One argument of a procedure call written in the text: positional or "@NAME = value".
 struct CallArgument {
     enum class Kind { Parameter, Literal, Default };
@@ -42,6 +44,7 @@ struct Translation {
     QString sql;                     // Kind::Sql: SQLite text (":NAME" parameters kept)
     QString procedure;               // Kind::Procedure: the procedure's name as written (no schema)
     QList<CallArgument> arguments;   // Kind::Procedure
+    const ProcedureDef *resolved = nullptr; // filled by the session on first use
 };
 
 class TsqlTranslator {

@@ -233,6 +233,8 @@ private Q_SLOTS:
         QTest::newRow("TRUNCATE TABLE") << "TRUNCATE TABLE TB_NOT" << "DELETE FROM TB_NOT";
         QTest::newRow("dbo. keeps the blank") << "select * from dbo.TB_NOT" << "select * from TB_NOT";
         QTest::newRow("TOP before ORDER BY") << "SELECT TOP 5 * FROM a ORDER BY b" << "SELECT * FROM a ORDER BY b LIMIT 5";
+        QTest::newRow("TOP without FROM, + with text") << "SELECT TOP 1 ISNULL(NULL,'x') + 'y' AS XY"
+                                                      << "SELECT IFNULL(NULL,'x') || 'y' AS XY LIMIT 1";
     }
 
     void translations()

@@ -1,0 +1,227 @@
+// Cost of the embedded server's own layers, each beside the bare SQLite work underneath:
+//   - the dialect adapter per statement (first translation, and the cached look-up every later run pays),
+//   - a procedure call through EXEC against the same statement prepared and stepped with the bare C API,
+//   - a login round trip (open the link with the database login, ap_LoginKontrolNew, ap_Logout, close).
+// Usage: bench_server_core [DIR]  (DIR: a database made by "varendo-db create"; without it a database of
+// 200,000 products is generated in a temporary folder).
+#include "db_error.h"
+#include "embedded_server.h"
+#include "procedure_registry.h"
+#include "sqlite_session.h"
+#include "tsql_translator.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace varendo;
+using namespace varendo::server;
+
+namespace {
+
+const char *const Statements[] = {
+    "select * from VW_CARI where cari_kod=:cari_kod",
+    "SELECT MAX(STHAR_TARIH),SUM(STHAR_GCMIK-FIRMA_DOVTUT) FROM TBLSIPATRA WHERE (TBLSIPATRA.SUBE_KODU = 0)\n"
+    "AND (STHAR_HTUR = 'H') AND (STHAR_GCKOD='G') AND ((((STHAR_GCMIK > FIRMA_DOVTUT) OR (STHAR_MALFISK <> FIRMA_DOVMAL))\n"
+    "AND(TBLSIPATRA.L_YEDEK9<>-1)) OR (((STHAR_GCMIK2 <> FIRMA_DOVTUT) OR (KKMALF <> FIRMA_DOVMAL))AND(TBLSIPATRA.L_YEDEK9=-1)))\n"
+    "AND ( ISNULL(TBLSIPATRA.C_YEDEK6,  '' ) <> 'P') AND STOK_KODU=:STOKKODU\nGROUP BY STOK_KODU",
+    "SELECT CARI_KOD,CARI_ISIM,KOSUL_KODU,BAKIYE,dbo.af_YaslandirmaToplami(CARI_KOD,BAKIYE,:VADE,720) as GECIKME from VW_CARIBAKIYE WHERE 1=1\n"
+    "AND CARI_KOD + CARI_ISIM LIKE '%ÞAH%'\nORDER BY CARI_KOD",
+    "EXEC ap_Liste :METIN,:MARKA,:CARIKOD,:ANAGRUP,:ALTGRUP1,:ALTGRUP2,:ARACMARKA,:ARACMODEL,:MUADIL,:TAMAMLAYICI,:STOKDURUM,:KMP,:YENI,:ISPLASIYER",
+};
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+RowSet benchStock(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = :STOKKODU"));
+}
+
+void makeDatabase(const QString &path, int products)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw DbError(QStringLiteral("cannot create %1").arg(path));
+    {
+        SqliteSession s(db);
+        s.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        EmbeddedServer::createSystemSchema(db);
+        EmbeddedServer::setLogin(db, QStringLiteral("varendo"), QStringLiteral("VarendoDemo2026"));
+        QFile f(QStringLiteral(VARENDO_SOURCE_DIR "/server/schema/10_foundation.sql"));
+        if (f.open(QIODevice::ReadOnly))
+            s.exec(QString::fromUtf8(f.readAll()));
+        s.beginTransaction();
+        s.exec(QStringLiteral("INSERT INTO tb_carisabit (cari_kod, cari_isim, sifre1) VALUES ('C00001', 'ŞAHİN OTO', :h)"),
+               {{QStringLiteral("h"), md5(QStringLiteral("1234"))}});
+        s.commit();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+}
+
+void ensureBenchTable(SqliteSession &s, int products)
+{
+    if (s.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'BENCH_STOK'")).value(0, 0).toInt() == 1)
+        return;
+    s.exec(QStringLiteral("CREATE TABLE BENCH_STOK (STOK_KODU TEXT PRIMARY KEY COLLATE NOCASE, STOK_ADI TEXT, LISTE_FIAT REAL)"));
+    s.beginTransaction();
+    for (int i = 0; i < products; ++i)
+        s.exec(QStringLiteral("INSERT INTO BENCH_STOK VALUES (:k, :a, :f)"),
+               {{QStringLiteral("k"), QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'))},
+                {QStringLiteral("a"), QStringLiteral("ÜRÜN %1 FREN BALATASI").arg(i)},
+                {QStringLiteral("f"), 10.0 + i % 1000}});
+    s.commit();
+}
+
+double microseconds(qint64 ns, int n) { return ns / 1000.0 / n; }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ProcedureRegistry::instance().add({"bp_Stok", {{"STOKKODU", QMetaType::QString}}, benchStock});
+    QTemporaryDir tmp;
+    QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    ConnectionSpec spec;
+    spec.host = dir;
+    spec.database = QStringLiteral("VARENDO");
+    spec.userName = QStringLiteral("varendo");
+    spec.password = QStringLiteral("VarendoDemo2026");
+    spec.applicationName = QStringLiteral("C00001.t1.v1.0.0.0");
+    try {
+        if (argc <= 1) {
+            std::printf("Generating a bench database (200,000 products) in %s ...\n", qPrintable(dir));
+            makeDatabase(EmbeddedServer::databaseFile(spec), 200000);
+        }
+        auto engine = EmbeddedServer::open(spec, QStringLiteral("bench"));
+        SqliteSession &s = engine->session();
+        ensureBenchTable(s, 200000);
+
+        // 1. Adapter.
+        std::printf("\n1. Dialect adapter, per statement\n");
+        TsqlTranslator translator([](QStringView n) { return ProcedureRegistry::instance().contains(n); },
+                                  [](QStringView) { return false; });
+        for (const char *text : Statements) {
+            const QString sql = QString::fromUtf8(text);
+            const int n = 2000;
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < n; ++i)
+                translator.translate(sql);
+            const double first = microseconds(t.nsecsElapsed(), n);
+            s.translate(sql);
+            t.restart();
+            const int m = 200000;
+            for (int i = 0; i < m; ++i)
+                s.translate(sql);
+            const double cached = microseconds(t.nsecsElapsed(), m);
+            std::printf("   %-48.48s  first %7.2f us   cached %6.3f us\n", qPrintable(sql.simplified()), first, cached);
+        }
+
+        // 2. EXEC dispatch against the bare statement.
+        std::printf("\n2. Procedure call vs the bare SQLite statement it runs (point look-up on 200,000 rows)\n");
+        const int n = 100000;
+        QVariantHash params{{QStringLiteral("STOKKODU"), QString()}};
+        QStringList keys;
+        for (int i = 0; i < 1000; ++i)
+            keys << QStringLiteral("S%1").arg((i * 197) % 200000, 6, 10, QLatin1Char('0'));
+        QElapsedTimer t;
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(s.handle(), "SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = ?1", -1, &st, nullptr);
+        qint64 rows = 0;
+        // Rounds of each kind in turn; the best round of each counts (other work on the machine adds noise).
+        const int rounds = 7, per = n / rounds;
+        double bare = 1e9, session = 1e9, exec = 1e9;
+        for (int round = 0; round < rounds; ++round) {
+            // bare: prepared once, bind, step, read the three columns into Qt values
+            t.start();
+            for (int i = 0; i < per; ++i) {
+                const QString &k = keys.at(i % keys.size());
+                sqlite3_reset(st);
+                sqlite3_bind_text16(st, 1, k.utf16(), int(k.size() * 2), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    QVector<QVariant> row(3);
+                    row[0] = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(st, 0)), sqlite3_column_bytes16(st, 0) / 2);
+                    row[1] = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(st, 1)), sqlite3_column_bytes16(st, 1) / 2);
+                    row[2] = sqlite3_column_double(st, 2);
+                    rows += row.size() / 3;
+                }
+            }
+            bare = qMin(bare, microseconds(t.nsecsElapsed(), per));
+            // the same statement through the session (named binding, row set)
+            t.restart();
+            for (int i = 0; i < per; ++i) {
+                params[QStringLiteral("STOKKODU")] = keys.at(i % keys.size());
+                rows += s.query(QStringLiteral("SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = :STOKKODU"), params).rowCount();
+            }
+            session = qMin(session, microseconds(t.nsecsElapsed(), per));
+            // the client's call
+            t.restart();
+            for (int i = 0; i < per; ++i) {
+                params[QStringLiteral("STOKKODU")] = keys.at(i % keys.size());
+                rows += engine->execute(QStringLiteral("EXEC bp_Stok :STOKKODU"), params).rowCount();
+            }
+            exec = qMin(exec, microseconds(t.nsecsElapsed(), per));
+        }
+        sqlite3_finalize(st);
+        std::printf("   bare SQLite (prepared, bind, step, read)  %7.2f us\n", bare);
+        std::printf("   same statement through the session       %7.2f us   ratio %.2f\n", session, session / bare);
+        std::printf("   EXEC bp_Stok :STOKKODU (client's call)   %7.2f us   ratio %.2f (target <= 1.10)\n", exec, exec / bare);
+        std::printf("   (%lld rows read)\n", rows);
+        engine->close();
+
+        // 3. Login round trip.
+        std::printf("\n3. Login round trip (open + ap_LoginKontrolNew + ap_Logout + close)\n");
+        const QVariantHash login{{QStringLiteral("GIRISKODU"), QStringLiteral("C00001")},
+                                 {QStringLiteral("PASS"), md5(QStringLiteral("1234"))},
+                                 {QStringLiteral("TERMINALNO"), 1},
+                                 {QStringLiteral("ISPLASIYER"), false},
+                                 {QStringLiteral("ISKONTROL"), false},
+                                 {QStringLiteral("HDDID"), QString()},
+                                 {QStringLiteral("CPUID"), QString()},
+                                 {QStringLiteral("PRODUCTID"), QString()},
+                                 {QStringLiteral("WANIP"), QString()},
+                                 {QStringLiteral("LANIP"), QString()}};
+        const int logins = 20;
+        qint64 first = 0, firstOpen = 0;
+        t.restart();
+        int result = -1;
+        qint64 openNs = 0;
+        for (int i = 0; i < logins; ++i) {
+            QElapsedTimer one;
+            one.start();
+            auto e = EmbeddedServer::open(spec, QStringLiteral("login"));
+            openNs += one.nsecsElapsed();
+            const RowSet r = e->execute(
+                QStringLiteral("EXEC ap_LoginKontrolNew :GIRISKODU,:PASS,:TERMINALNO,:ISPLASIYER,:ISKONTROL,:HDDID,:CPUID,:PRODUCTID,:WANIP,:LANIP"),
+                login);
+            result = r.value(0, u"SONUC").toInt();
+            e->execute(QStringLiteral("exec ap_Logout :ID"), {{QStringLiteral("ID"), r.value(0, u"BAGLANTIID")}});
+            e->close();
+            if (i == 0) {
+                first = one.nsecsElapsed();
+                firstOpen = openNs;
+            }
+        }
+        std::printf("   first login of the process %.1f ms (target < 50 ms); later ones mean %.1f ms (opening the link %.1f ms); "
+                    "SONUC %d\n",
+                    first / 1e6, (t.nsecsElapsed() - first) / 1e6 / (logins - 1), (openNs - firstOpen) / 1e6 / (logins - 1), result);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
