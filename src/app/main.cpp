@@ -10,10 +10,12 @@
 #include "program_user.h"
 #include "properties.h"
 #include "single_instance.h"
+#include "startup.h"
 #include "varendo_application.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
 
 using namespace varendo;
 
@@ -34,7 +36,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    EmbeddedServer::registerEngine();
+    server::EmbeddedServer::registerEngine();
 
     TProperties properties;
     TProgramUser user;
@@ -77,5 +79,7 @@ int main(int argc, char *argv[])
 
     window.resize(1400, 900);
     window.showMaximized();
+    // The start-up runs once the window is on the screen (login dialog first).
+    QTimer::singleShot(0, &window, [&] { RunStartup(window, module, StartupHooks()); });
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "login_dialog.h"
+
 #include "data_liste_modul.h"
 #include "db_error.h"
 #include "db_query.h"
@@ -9,6 +11,7 @@
 #include "program_folder.h"
 #include "program_user.h"
 #include "properties.h"
+#include "remote_support.h"
 #include "server_settings.h"
 #include "update_wizard.h"
 
@@ -52,8 +55,6 @@ QColor WindowsColor(int value)
 namespace {
 
 QString cssColor(int value) { return WindowsColor(value).name(); }
-
-constexpr const char *kRemoteSupportProgram = "vrdyazilimCMXD.exe";
 
 } // namespace
 
@@ -117,6 +118,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
 
     buildActions();
     buildToolbars();
+    m_buttons.value(QStringLiteral("btnCariRehber"))->setEnabled(false);
     buildWorkArea();
     buildStatusBar();
     buildTimers();
@@ -152,6 +154,10 @@ void TfrmListeMain::buildActions()
     m_actions.value(QStringLiteral("ackCariSecim"))->setEnabled(false);
     m_actions.value(QStringLiteral("ackCariSecim"))->setVisible(false);
     m_actions.value(QStringLiteral("actMusteriBilgileri"))->setEnabled(false);
+    connect(m_actions.value(QStringLiteral("ackCariSecim")), &QAction::changed, this, [this] {
+        if (QToolButton *b = m_buttons.value(QStringLiteral("btnCariRehber")))
+            b->setEnabled(m_actions.value(QStringLiteral("ackCariSecim"))->isEnabled());
+    });
 
     auto *sepet = new QAction(QStringLiteral("Sepet"), this);
     sepet->setObjectName(QStringLiteral("actSepet"));
@@ -171,6 +177,10 @@ void TfrmListeMain::runAction(const QString &name)
         showPage(QStringLiteral("tabArama"));
     else if (name == QLatin1String("ackCalculator"))
         startCalculator();
+    else if (name == QLatin1String("btnPasswordChange") && m_module && m_loggedIn) {
+        TfrmUserPasswordChange dialog(*m_module, m_user, this);
+        dialog.exec();
+    }
     else if (name == QLatin1String("ackOdemeSecim"))
         return; // reserved key, does nothing
     // The remaining actions act on pages that bring their own handlers.
@@ -1093,13 +1103,14 @@ bool TfrmListeMain::event(QEvent *event)
 void TfrmListeMain::RunUpdateWizard()
 {
     if (m_updateRunner) {
-        m_updateRunner();
+        m_lastUpdateOk = m_updateRunner();
         return;
     }
     UpdateWizard wizard(UpdateClient(m_props.UpdateUrl(), m_props.FCompanyBr, m_props.UpdateUserName(),
                                      m_props.UpdatePassword()),
                         ProgramVersionText(), QCoreApplication::applicationFilePath(), this);
     wizard.exec();
+    m_lastUpdateOk = wizard.succeeded();
 }
 
 void TfrmListeMain::VersionCheckTick()
@@ -1118,20 +1129,7 @@ void TfrmListeMain::VersionCheckTick()
     close();
 }
 
-bool TfrmListeMain::StartRemoteSupport()
-{
-    QString program = ProgramFilePath(QString::fromLatin1(kRemoteSupportProgram));
-    if (!QFile::exists(program)) {
-        const QString bare = ProgramFilePath(QStringLiteral("vrdyazilimCMXD"));
-        if (QFile::exists(bare))
-            program = bare;
-    }
-    if (!QFile::exists(program) || !QProcess::startDetached(program, {}, ProgramFolder())) {
-        ShowMessageForm(QStringLiteral("Uzaktan yardım programı başlatılamadı: %1").arg(program), MessageAttention);
-        return false;
-    }
-    return true;
-}
+bool TfrmListeMain::StartRemoteSupport() { return StartRemoteSupportProgram(); }
 
 void TfrmListeMain::ShowAbout()
 {

@@ -130,7 +130,11 @@ public:
     // --- update, support, information
     // Runs the update wizard (replaceable for tests). Returns when the wizard closes.
     void RunUpdateWizard();
-    void setUpdateWizardRunner(std::function<void()> runner) { m_updateRunner = std::move(runner); }
+    // Replaces the wizard (tests); the runner returns whether the update went through.
+    void setUpdateWizardRunner(std::function<bool()> runner) { m_updateRunner = std::move(runner); }
+    bool lastUpdateSucceeded() const { return m_lastUpdateOk; }
+    // Shows or hides any named part of the window (button, action, panel, menu item).
+    void setWidgetVisibleByName(const QString &name, bool visible) { setWidgetVisible(name, visible); }
     // The version timer's tick.
     void VersionCheckTick();
     // Starts the remote-support program; false (after a message) when it is missing.
@@ -201,7 +205,8 @@ private:
     QList<QPointer<QCheckBox>> m_layoutChecks;
     GridStyles m_gridStyles;
     std::function<int()> m_basketLines;
-    std::function<void()> m_updateRunner;
+    std::function<bool()> m_updateRunner;
+    bool m_lastUpdateOk = false;
 };
 
 // Turns a Windows colour value ($BBGGRR) into a colour.

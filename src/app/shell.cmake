@@ -6,5 +6,9 @@ target_sources(varendo_app PRIVATE
   varendo_application.h varendo_application.cpp
   single_instance.h single_instance.cpp
   main_window.h main_window.cpp
+  remote_support.h remote_support.cpp
+  login_rules.h login_rules.cpp
+  login_dialog.h login_dialog.cpp
+  startup.h startup.cpp
 )
 target_link_libraries(varendo_app PRIVATE CURL::libcurl)

@@ -1,0 +1,173 @@
+#include "startup.h"
+
+#include "data_liste_modul.h"
+#include "db_query.h"
+#include "file_version.h"
+#include "login_dialog.h"
+#include "login_rules.h"
+#include "lookup_dialog.h"
+#include "main_window.h"
+#include "messages.h"
+#include "program_user.h"
+#include "properties.h"
+#include "server_settings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace varendo {
+
+namespace {
+
+void endProgram(TfrmListeMain &window, const StartupHooks &hooks)
+{
+    window.setLoginFlag(false);
+    if (hooks.terminate) {
+        hooks.terminate();
+        return;
+    }
+    window.close();
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hooks)
+{
+    TProperties &props = window.properties();
+    TProgramUser &user = window.programUser();
+
+    // 1. Login.
+    if (!hooks.login) {
+        hooks.login = [&](bool *forced) {
+            TfrmGirisEkrani dialog(window, module);
+            if (!dialog.identityValid()) {
+                ShowMessageForm(QString::fromUtf8(kNoWorkstationMessage), MessageAttention);
+                return false;
+            }
+            dialog.exec();
+            *forced = dialog.forcedPasswordChange();
+            return window.loginFlag();
+        };
+    }
+    bool forcedChange = false;
+    if (!hooks.login(&forcedChange) || !window.loginFlag()) {
+        endProgram(window, hooks);
+        return false;
+    }
+
+    // 2. Obligatory password change.
+    if (forcedChange) {
+        if (hooks.obligatoryPasswordChange) {
+            hooks.obligatoryPasswordChange();
+        } else {
+            TfrmUserPasswordChange dialog(module, user, &window);
+            dialog.Zorunlu = true;
+            dialog.exec();
+        }
+    }
+
+    // 3. Pending messages.
+    if (hooks.loadPendingMessages)
+        hooks.loadPendingMessages();
+
+    // 4. Server settings.
+    StatementEngine &db = module.sirket();
+    const ServerSettingsEffects effects = LoadServerSettings(db, props);
+    window.ApplyServerSettings(effects);
+
+    // 5. Customer choice.
+    QAction *choose = window.windowAction(QStringLiteral("ackCariSecim"));
+    if (user.isSalesperson()) {
+        choose->setEnabled(true);
+        choose->setVisible(true);
+        if (auto *item = window.findChild<QAction *>(QStringLiteral("mmSeciliurunleriFarkliCariyeaktar")))
+            item->setVisible(true);
+        const QString code = hooks.chooseCustomer ? hooks.chooseCustomer()
+                                                  : TRehber::RehberCreate(rbCari, false, user.PlasiyerCariKisit, &window);
+        if (code.isEmpty()) {
+            endProgram(window, hooks);
+            return false;
+        }
+        user.MusteriYukle(db, code, user.TerninalNo);
+        window.ShowCustomer();
+    } else if (props.CokluCari && !user.AyniCari.isEmpty()) {
+        DbQuery q(db, QStringLiteral("select count(*) as ADET from VW_CARI where AYNICARI=:AYNICARI"));
+        q.bind(QStringLiteral(":AYNICARI"), user.AyniCari);
+        q.exec();
+        if (q.next() && q.integer(u"ADET") > 1) {
+            choose->setEnabled(true);
+            choose->setVisible(true);
+        }
+    }
+    window.toolButton(QStringLiteral("btnCariRehber"))->setEnabled(choose->isEnabled());
+
+    // 6. Program-active check.
+    if (const auto message = ProgramAktifMi(db, user.KullaniciTipi)) {
+        ShowMessageForm(*message, MessageAttention);
+        endProgram(window, hooks);
+        return false;
+    }
+
+    // 7-11.
+    window.ApplyDefaults();
+    if (hooks.fillSalespersonCodes)
+        hooks.fillSalespersonCodes();
+    if (hooks.loadSearchLists)
+        hooks.loadSearchLists();
+    window.EnableWatchListTimer();
+    window.GetGridValues();
+
+    // 12-15.
+    if (!props.Company.isEmpty())
+        window.setWindowTitle(props.Company);
+    window.ApplyCompanyLayoutOnce();
+    if (hooks.dueWarnings)
+        hooks.dueWarnings();
+    if (hooks.clearWebCache)
+        hooks.clearWebCache();
+
+    // 16. Permissions and locks.
+    if (!user.isSalesperson()) {
+        if (const auto yetki = module.YetkiYukle(user.CariKodu, user.TerninalNo))
+            window.ApplyPermissions(*yetki);
+        if (props.FaturaKilit && user.Durumu == QLatin1String("B"))
+            ShowMessageForm(props.FaturaMesaj, MessageAttention);
+    } else {
+        window.setWidgetVisibleByName(QStringLiteral("pnlCari"), props.SepetRehber_HizliCari);
+        if (user.Durumu == QLatin1String("B"))
+            ShowMessageForm(QStringLiteral("Müşteri Fatura işlemlerine kilitli"), MessageAttention);
+        else if (user.Durumu == QLatin1String("C"))
+            ShowMessageForm(QStringLiteral("Müşteri Tüm işlemlere Kilitli"), MessageAttention);
+        window.setWidgetVisibleByName(QStringLiteral("mnUrunSepetMusteri"), true);
+    }
+
+    // 17.
+    if (user.KullaniciTipi == 2 && hooks.loadNotificationSound)
+        hooks.loadNotificationSound();
+
+    // 18. Version check: any difference in the text starts the update.
+    if (ProgramVersionText() != props.Versiyon) {
+        window.RunUpdateWizard();
+        if (!window.lastUpdateSucceeded())
+            ShowMessageForm(QStringLiteral("Güncelleme başarısız.."), MessageAttention);
+        endProgram(window, hooks);
+        return false;
+    }
+
+    // 19. Order balances waiting.
+    if (props.SiparisBakiyeGorunsun && hooks.orderBalanceRows && hooks.orderBalanceRows() > 0)
+        window.showPage(QStringLiteral("tab_SiparisBakiye"));
+
+    // 20. The stock-movement item works exactly when it is shown.
+    if (auto *item = window.findChild<QAction *>(QStringLiteral("mmStokHareket")))
+        item->setEnabled(item->isVisible());
+
+    // 21 (dimming) is the window's own; 22.
+    window.EnableEndOfStartupTimers();
+    return true;
+}
+
+} // namespace varendo
