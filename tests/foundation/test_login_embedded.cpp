@@ -141,6 +141,15 @@ private Q_SLOTS:
         QVERIFY(!LoadBranches(dm.sirket(), props.IsCokluSube).isEmpty());
         QVERIFY(!ProgramAktifMi(dm.sirket(), 2).has_value());
 
+        // The ERP link: with the embedded server the ERP tables live in the central database.
+        StatementEngine &erp = dm.openNetsis();
+        QCOMPARE(&dm.openNetsis(), &erp); // opened once, on demand
+        DbQuery e(erp, QStringLiteral("select count(*) as N from tb_ayarlar"));
+        e.exec();
+        QVERIFY(e.first());
+        dm.closeNetsis();
+        QVERIFY(!dm.dbNetsis());
+
         // Lost link, silent reopen, then the logout.
         dm.dbSirket()->close();
         QVERIFY(dm.BaglantiKontrol());
