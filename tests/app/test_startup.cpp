@@ -1,0 +1,328 @@
+// The start-up on a fresh embedded central database with the demo accounts: the login dialog with
+// its results and remembered values, the obligatory password change, and the whole start-up sequence.
+
+#include "data_liste_modul.h"
+#include "db_query.h"
+#include "embedded_server.h"
+#include "file_version.h"
+#include "ini_file.h"
+#include "installation_settings.h"
+#include "login_dialog.h"
+#include "login_rules.h"
+#include "main_window.h"
+#include "program_user.h"
+#include "properties.h"
+#include "recording_presenter.h"
+#include "startup.h"
+#include "text_codec.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace varendo;
+
+namespace {
+
+WorkstationInfo fixedWorkstation()
+{
+    return {QStringLiteral("hdd-test"), QStringLiteral("cpu-test"), QStringLiteral("Debian GNU/Linux 12"),
+            QStringLiteral("192.168.1.20"), QString()};
+}
+
+// Everything the program creates for one run.
+struct Program {
+    TProperties props;
+    TProgramUser user;
+    TfrmListeMain window{props, user};
+    TDataListeModul module{props, user};
+    Program()
+    {
+        window.setDataModule(&module);
+        module.setWorkstationInfoProvider(fixedWorkstation);
+        module.setBeforeOpenHook([] {});
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+    void setWorkstation(int terminal, int mode, const QString &code)
+    {
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("Terminal"), QString::number(terminal));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("LoginMode"), QString::number(mode));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("UserCode"), code);
+    }
+
+    // Types into the login dialog and presses "Giriş" once it is shown.
+    void loginThroughDialog(Program &p, const QString &code, const QString &password, bool remember,
+                            std::function<void(TfrmGirisEkrani &)> afterFirstTry = {})
+    {
+        TfrmGirisEkrani dialog(p.window, p.module);
+        dialog.setUpdateCheck([] { return false; });
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(code);
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(password);
+            dialog.findChild<QCheckBox *>(QStringLiteral("chkSifre"))->setChecked(remember);
+            dialog.findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+            if (afterFirstTry)
+                afterFirstTry(dialog);
+        });
+        dialog.exec();
+        m_forced = dialog.forcedPasswordChange();
+    }
+    bool m_forced = false;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("VARENDO_HOME", m_home.path().toUtf8());
+        server::EmbeddedServer::registerEngine();
+        server::EmbeddedServer::CreateOptions options;
+        options.products = 100;
+        options.customers = 20;
+        server::EmbeddedServer::createDatabase(QDir(m_home.path()).filePath(QStringLiteral("merkez.sqlite")),
+                                               QStringLiteral("b2b"), QStringLiteral("b2b-pass"), options);
+        InstallationValues v;
+        v.engine = QStringLiteral("embedded");
+        v.host = m_home.path();
+        v.userName = QStringLiteral("b2b");
+        v.password = QStringLiteral("b2b-pass");
+        v.database = QStringLiteral("merkez");
+        v.company = QStringLiteral("torval");
+        QVERIFY(WriteInstallation(m_home.path(), v));
+        setWorkstation(1, 1, QStringLiteral("DEMO01"));
+    }
+
+    void loginResultsInTheDialog()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        Program p;
+        bool stayedOpen = false;
+        // A wrong password keeps the dialog open with the message; the right one then logs in.
+        loginThroughDialog(p, QStringLiteral("DEMO01"), QStringLiteral("yanlis"), true, [&](TfrmGirisEkrani &dialog) {
+            stayedOpen = dialog.isVisible();
+            QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->text(), QStringLiteral("DEMO01"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(presenter.messages(), QStringList{QStringLiteral("Şifreniz yanlış tekrar deneyiniz...")});
+        QVERIFY(p.window.loginFlag());
+        QVERIFY(!m_forced);
+        QCOMPARE(p.user.CariKodu, QStringLiteral("DEMO01"));
+        QVERIFY(p.window.statusPanelText(0).endsWith(QStringLiteral("DEMO01")));
+        QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("bayi_kodu")), QStringLiteral("DEMO01"));
+        QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("PassChk")), QStringLiteral("-1"));
+        QCOMPARE(DecodeText(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("Pass"))),
+                 QStringLiteral("demo"));
+        // Next time the remembered values fill the dialog.
+        const RememberedLogin r = ReadRememberedLogin();
+        QCOMPARE(r.userCode, QStringLiteral("DEMO01"));
+        QCOMPARE(r.password, QStringLiteral("demo"));
+    }
+
+    void unknownUserClosesTheDialog()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        Program p;
+        loginThroughDialog(p, QStringLiteral("NOBODY"), QStringLiteral("demo"), false);
+        QVERIFY(!p.window.loginFlag());
+        QCOMPARE(presenter.messages(), QStringList{QStringLiteral("Tanımlamalarınızla ilgili bir problem var. Satıcınızı arayın")});
+        QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("Pass"), QStringLiteral("x")),
+                 QString());
+    }
+
+    void cancelWritesTheBoxes()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        Program p;
+        TfrmGirisEkrani dialog(p.window, p.module);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QCheckBox *>(QStringLiteral("chkSifre"))->setChecked(false);
+            dialog.findChild<QPushButton *>(QStringLiteral("btnHayir"))->click();
+        });
+        dialog.exec();
+        QVERIFY(!p.window.loginFlag());
+        QVERIFY(presenter.entries.isEmpty());
+        QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("PassChk")), QStringLiteral("0"));
+        QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("Pass"), QStringLiteral("x")),
+                 QString());
+        // The window closes without a question when nobody logged in.
+        p.window.show();
+        QVERIFY(p.window.close());
+        QVERIFY(presenter.questions().isEmpty());
+    }
+
+    void initialPasswordForcesAChange()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        Program p;
+        loginThroughDialog(p, QStringLiteral("DEMO02"), QStringLiteral("vuj"), false);
+        QVERIFY(p.window.loginFlag());
+        QVERIFY(m_forced);
+
+        // Obligatory mode: "İptal" is refused with the message.
+        TfrmUserPasswordChange dialog(p.module, p.user, &p.window);
+        dialog.Zorunlu = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QPushButton *>(QStringLiteral("btnIptal"))->click();
+            QVERIFY(dialog.isVisible());
+            // Wrong old password, then a good change.
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtOldPassword"))->setText(QStringLiteral("xxx"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtNewPassword"))->setText(QStringLiteral("Yeni1"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtConfirmPassword"))->setText(QStringLiteral("Yeni1"));
+            dialog.Change();
+            QVERIFY(dialog.isVisible());
+            dialog.findChild<QLineEdit *>(QStringLiteral("edtOldPassword"))->setText(QStringLiteral("vuj"));
+            dialog.Change();
+        });
+        dialog.exec();
+        QCOMPARE(presenter.messages(),
+                 (QStringList{QString::fromUtf8(kPasswordObligatory), QStringLiteral("Eski şifreniz doğru değil. Tekrar deneyiniz..."),
+                              QString::fromUtf8(kPasswordChanged)}));
+        QCOMPARE(presenter.lastKind(), int(MessagePositive));
+        // The new password logs in; the old one no longer does.
+        QCOMPARE(p.module.KullaniciGirisTest(QStringLiteral("DEMO02"), QStringLiteral("Yeni1"), 1, false), 0);
+        QCOMPARE(p.module.KullaniciGirisTest(QStringLiteral("DEMO02"), QStringLiteral("vuj"), 1, false), 7);
+    }
+
+    void passwordInputChecks_data()
+    {
+        QTest::addColumn<QString>("oldPw");
+        QTest::addColumn<QString>("newPw");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("old empty") << "" << "a" << "a" << "Şifre Boş Bırakılamaz" << int(PasswordField::Old);
+        QTest::newRow("new empty") << "a" << "" << "" << "Şifre Boş Bırakılamaz" << int(PasswordField::New);
+        QTest::newRow("repeat empty") << "a" << "b" << "" << "Şifre Boş Bırakılamaz" << int(PasswordField::Confirm);
+        QTest::newRow("repeat differs") << "a" << "b" << "B" << "Şifreler Uyuşmuyor...." << int(PasswordField::Confirm);
+        QTest::newRow("same as old") << "abc" << "abc" << "abc" << "Aynı Şifreyi koyamazsınız. Farklı şifre yazınız..."
+                                     << int(PasswordField::New);
+        QTest::newRow("case differs is a new password") << "abc" << "ABC" << "ABC" << "" << int(PasswordField::None);
+    }
+    void passwordInputChecks()
+    {
+        QFETCH(QString, oldPw);
+        QFETCH(QString, newPw);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        const auto problem = CheckPasswordInput(oldPw, newPw, confirm);
+        QCOMPARE(problem ? problem->message : QString(), message);
+        QCOMPARE(problem ? int(problem->focus) : int(PasswordField::None), focus);
+    }
+
+    void iniBooleans_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("value");
+        QTest::newRow("-1") << "-1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("false") << "false" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void iniBooleans()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, value);
+        QCOMPARE(IniBool(text), value);
+    }
+
+    void wholeStartup_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("sameVersion");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("panel0");
+        QTest::newRow("customer") << "DEMO01" << 1 << "" << true << true << "Kodu : DEMO01";
+        QTest::newRow("salesperson chooses a customer") << "P01" << 0 << "DEMO01" << true << true << "Kodu : DEMO01";
+        QTest::newRow("salesperson cancels the choice") << "P01" << 0 << "" << true << false << "";
+        QTest::newRow("other version on the server") << "DEMO01" << 1 << "" << false << false << "Kodu : DEMO01";
+    }
+    void wholeStartup()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, mode);
+        QFETCH(QString, chosen);
+        QFETCH(bool, sameVersion);
+        QFETCH(bool, started);
+        QFETCH(QString, panel0);
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        Program p;
+        bool terminated = false;
+        int wizardRuns = 0;
+        p.window.setUpdateWizardRunner([&] {
+            ++wizardRuns;
+            return false;
+        });
+        StartupHooks hooks;
+        hooks.login = [&](bool *forced) {
+            p.user.TerninalNo = 1;
+            if (p.module.KullaniciGirisTest(code, QStringLiteral("demo"), mode, false) != 0)
+                return false;
+            DbQuery q(p.module.sirket(), QStringLiteral("update tb_ayarlar set VERSIYON=:V"));
+            q.bind(QStringLiteral(":V"), sameVersion ? ProgramVersionText() : QStringLiteral("9.9.9.9"));
+            q.exec();
+            if (mode == 1) {
+                p.user.MusteriYukle(p.module.sirket(), code, p.user.TerninalNo);
+                p.window.ShowCustomer();
+            }
+            p.window.setLoginFlag(true);
+            *forced = false;
+            return true;
+        };
+        int asked = 0;
+        hooks.chooseCustomer = [&] {
+            ++asked;
+            return chosen;
+        };
+        hooks.terminate = [&] { terminated = true; };
+        QCOMPARE(RunStartup(p.window, p.module, hooks), started);
+        QCOMPARE(terminated, !started);
+        QCOMPARE(asked, mode == 0 ? 1 : 0);
+        QCOMPARE(p.window.statusPanelText(0), panel0);
+        QCOMPARE(wizardRuns, sameVersion || panel0.isEmpty() ? 0 : 1);
+        if (!sameVersion)
+            QCOMPARE(presenter.lastMessage(), QStringLiteral("Güncelleme başarısız.."));
+        // The message and version timers come last; nothing ends the program after them.
+        for (const char *name : {"tmrReklam", "tmrReklam2", "TimerVersiyonKontrol"})
+            QCOMPARE(p.window.windowTimer(QString::fromLatin1(name))->isActive(), started);
+        if (mode == 0)
+            QVERIFY(p.window.windowAction(QStringLiteral("ackCariSecim"))->isEnabled());
+        if (!started)
+            return;
+        if (!p.props.Company.isEmpty())
+            QCOMPARE(p.window.windowTitle(), p.props.Company);
+        // Closing asks the exit question, logs out and stops the timers.
+        presenter.clear();
+        presenter.defaultAnswer = true;
+        p.window.show();
+        QVERIFY(p.window.close());
+        QVERIFY(presenter.questions().contains(QString::fromUtf8(kExitQuestion)));
+        QVERIFY(!p.window.windowTimer(QStringLiteral("tmrReklam"))->isActive());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
