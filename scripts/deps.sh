@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev libxlsxwriter-dev
-  unixodbc unixodbc-dev tdsodbc
+  unixodbc unixodbc-dev tdsodbc libsqliteodbc
   xvfb xauth fonts-dejavu-core
   poppler-utils python3 python3-openpyxl ccache
 )

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QHostAddress>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTest>
 
@@ -242,6 +244,57 @@ private Q_SLOTS:
             QCOMPARE(a.protocol(), QAbstractSocket::IPv4Protocol);
             QVERIFY(!a.isLoopback());
         }
+    }
+
+    // The ODBC statement path (markers, binding, rows, writes, transactions, Unicode) over the SQLite3
+    // ODBC driver: no SQL Server is needed to catch faults of our own layer.
+    void odbcStatementPath()
+    {
+        QTemporaryDir dir;
+        ConnectionSpec spec;
+        spec.kind = ConnectionSpec::Kind::Odbc;
+        spec.host = QStringLiteral("localhost");
+        spec.database = QDir(dir.path()).filePath(QStringLiteral("odbc.db"));
+        spec.applicationName = QStringLiteral("test.t1.v1");
+        std::unique_ptr<OdbcEngine> db;
+        try {
+            db = std::make_unique<OdbcEngine>(spec, QStringLiteral("odbc_sqlite"), QStringLiteral("SQLite3"));
+        } catch (const DbError &e) {
+            QSKIP(qPrintable(QStringLiteral("SQLite3 ODBC driver not installed: ") + e.message()));
+        }
+        QVERIFY(db->isOpen());
+        db->execute(QStringLiteral("create table t (kod text, ad text, miktar int, fiyat real)"), {});
+        const QString insert = QStringLiteral("insert into t values (:KOD, :AD, :MIKTAR, :FIYAT)");
+        db->execute(insert, {{"KOD", "A1"}, {"AD", "Şanzıman dişlisi ğüİ"}, {"MIKTAR", 3}, {"FIYAT", 12.5}});
+        QCOMPARE(db->rowsAffected(), 1);
+        db->execute(insert, {{"kod", "B2"}, {"ad", "it's"}, {"miktar", 0}, {"fiyat", 0.0}}); // names without regard to case
+
+        const RowSet rows = db->execute(QStringLiteral("select kod, ad as AD_TEXT, miktar from t where kod=:K or "
+                                                       "(kod=:K and ad<>':K') order by kod"),
+                                        {{"K", "A1"}});
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.value(0, u"ad_text").toString(), QStringLiteral("Şanzıman dişlisi ğüİ"));
+        QCOMPARE(rows.value(0, u"MIKTAR").toInt(), 3);
+
+        // A marker without a value is an error, never a silent NULL.
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("select * from t where kod=:NOPE"), {}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("select * from missing_table"), {}));
+
+        db->beginTransaction();
+        db->execute(QStringLiteral("delete from t"), {});
+        db->rollback();
+        QCOMPARE(db->execute(QStringLiteral("select count(*) as n from t"), {}).value(0, u"n").toInt(), 2);
+        db->beginTransaction();
+        db->execute(QStringLiteral("update t set miktar=:M where kod=:K"), {{"M", 7}, {"K", "B2"}});
+        QCOMPARE(db->rowsAffected(), 1);
+        db->commit();
+        QCOMPARE(db->execute(QStringLiteral("select miktar from t where kod='B2'"), {}).value(0, 0).toInt(), 7);
+
+        QList<ProcParam> none;
+        QVERIFY_THROWS_EXCEPTION(DbError, db->callProcedure(QStringLiteral("ap_X; drop table t"), none));
+        db->close();
+        QVERIFY(!db->isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("select 1"), {}));
     }
 
     // The one real check of the ODBC path: FreeTDS against a port where nothing listens.
