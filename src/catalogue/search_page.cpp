@@ -1128,11 +1128,13 @@ void TAramaSayfasi::hucreCiftTiklandi(const QModelIndex &index)
 
 bool TAramaSayfasi::eventFilter(QObject *watched, QEvent *event)
 {
-    QTableView *table = m_grid->tableView();
     if (watched == edtHizliArama && event->type() == QEvent::MouseButtonDblClick) {
         edtHizliArama->selectAll();
         return true;
     }
+    if (!m_grid)
+        return QWidget::eventFilter(watched, event);
+    QTableView *table = m_grid->tableView();
     if (watched == table->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         auto *me = static_cast<QMouseEvent *>(event);
         const QModelIndex index = table->indexAt(me->position().toPoint());

@@ -172,8 +172,8 @@ private:
     QTabWidget *pgcAna;
     QWidget *tabStokListesi;
     QWidget *tabOem;
-    DataGrid *m_grid;
-    TUrunBilgiPaneli *m_panel;
+    DataGrid *m_grid = nullptr;
+    TUrunBilgiPaneli *m_panel = nullptr;
     QLabel *lblOemStokKodu;
     QLabel *lblOemStokAdi;
     DataGrid *m_oemGrid;
