@@ -25,6 +25,13 @@ struct ServerFunctionState::Cache {
 
 ServerFunctionState::~ServerFunctionState() { finalizeStatements(); }
 
+namespace {
+ServerFunctionState *stateOf(sqlite3_context *ctx)
+{
+    return static_cast<std::shared_ptr<ServerFunctionState> *>(sqlite3_user_data(ctx))->get();
+}
+} // namespace
+
 void ServerFunctionState::finalizeStatements()
 {
     if (!cache)
@@ -546,13 +553,13 @@ void fnNewId(sqlite3_context *ctx, int, sqlite3_value **)
 
 void fnDbName(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    auto *state = static_cast<ServerFunctionState *>(sqlite3_user_data(ctx));
+    auto *state = stateOf(ctx);
     resultText(ctx, state->databaseName);
 }
 
 void fnSpid(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    auto *state = static_cast<ServerFunctionState *>(sqlite3_user_data(ctx));
+    auto *state = stateOf(ctx);
     sqlite3_result_int(ctx, state->spid);
 }
 
@@ -695,10 +702,11 @@ void fnTrUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
 sqlite3_stmt *cached(sqlite3_context *ctx, sqlite3_stmt *ServerFunctionState::Cache::*slot, bool ServerFunctionState::Cache::*missing,
                      const char *sql)
 {
-    auto *state = static_cast<ServerFunctionState *>(sqlite3_user_data(ctx));
+    auto *state = stateOf(ctx);
     auto &c = *state->cache;
     if (c.*missing)
         return nullptr;
+
     if (!(c.*slot)) {
         if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql, -1, &(c.*slot), nullptr) != SQLITE_OK) {
             c.*slot = nullptr;
@@ -711,11 +719,21 @@ sqlite3_stmt *cached(sqlite3_context *ctx, sqlite3_stmt *ServerFunctionState::Ca
     return c.*slot;
 }
 
+// Without a session nothing would finalize a kept statement before the link closes.
+void release(sqlite3_context *ctx, sqlite3_stmt *ServerFunctionState::Cache::*slot)
+{
+    auto *state = stateOf(ctx);
+    if (!state->keepStatements) {
+        sqlite3_finalize((*state->cache).*slot);
+        (*state->cache).*slot = nullptr;
+    }
+}
+
 // An invoice is an e-document when the e-document register holds its number for that customer.
 void fnEBelge(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_stmt *st = cached(ctx, &ServerFunctionState::Cache::eDocument, &ServerFunctionState::Cache::eDocumentMissing,
-                              "SELECT COUNT(*) FROM TB_EBELGE WHERE BELGENO = ?1 AND (?2 IS NULL OR CARI_KOD = ?2)");
+                              "SELECT COUNT(*) FROM TB_EBELGE WHERE BELGE_NO = ?1 AND (?2 IS NULL OR CARI_KOD = ?2)");
     if (!st) {
         sqlite3_result_int(ctx, 0);
         return;
@@ -724,6 +742,7 @@ void fnEBelge(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_bind_value(st, 2, argv[1]);
     const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
     sqlite3_reset(st);
+    release(ctx, &ServerFunctionState::Cache::eDocument);
     sqlite3_result_int(ctx, n > 0 ? 1 : 0);
 }
 
@@ -763,6 +782,7 @@ void fnYaslandirmaToplami(sqlite3_context *ctx, int, sqlite3_value **argv)
             overdue += part;
     }
     sqlite3_reset(st);
+    release(ctx, &ServerFunctionState::Cache::aging);
     sqlite3_result_double(ctx, std::round(overdue * 100.0) / 100.0);
 }
 
@@ -817,7 +837,11 @@ std::shared_ptr<ServerFunctionState> installServerFunctions(sqlite3 *db)
     state->cache->db = db;
     for (const FunctionDef &f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        if (sqlite3_create_function_v2(db, f.name, f.args, flags, state.get(), f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+        // Each registration holds the state until SQLite drops the function (close or re-registration).
+        auto *holder = new std::shared_ptr<ServerFunctionState>(state);
+        if (sqlite3_create_function_v2(db, f.name, f.args, flags, holder, f.fn, nullptr, nullptr,
+                                       [](void *p) { delete static_cast<std::shared_ptr<ServerFunctionState> *>(p); })
+            != SQLITE_OK)
             throw DbError(QStringLiteral("Cannot register the server function %1: %2")
                               .arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(db))));
     }

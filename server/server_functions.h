@@ -28,6 +28,7 @@ namespace varendo::server {
 struct ServerFunctionState {
     int spid = 0;
     QString databaseName;
+    bool keepStatements = false; // set by the session, which finalizes them before the link closes
     ~ServerFunctionState();
     // Statements the business functions keep prepared; finalized before the connection closes.
     void finalizeStatements();

@@ -185,14 +185,17 @@ SqliteSession::SqliteSession(QSqlDatabase db, SessionInfo info)
     m_functions = installServerFunctions(m_handle);
     m_functions->spid = m_info.spid;
     m_functions->databaseName = m_info.databaseName;
+    m_functions->keepStatements = true;
     sqlite3_busy_timeout(m_handle, m_info.busyTimeoutMs);
 }
 
 SqliteSession::~SqliteSession()
 {
     clearCaches();
-    if (m_functions)
+    if (m_functions) {
         m_functions->finalizeStatements();
+        m_functions->keepStatements = false;
+    }
 }
 
 void SqliteSession::setInfo(const SessionInfo &info)
