@@ -9,3 +9,5 @@ varendo_add_test(NAME test_error_report SOURCES test_error_report.cpp smtp_liste
   LIBS varendo_app Qt6::Network)
 varendo_add_test(NAME test_error_report_dialog SOURCES test_error_report_dialog.cpp smtp_listener.h
   LIBS varendo_app Qt6::Network)
+varendo_add_test(NAME test_lookup_server SOURCES test_lookup_server.cpp
+  LIBS varendo_app varendo_server)

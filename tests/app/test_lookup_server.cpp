@@ -125,7 +125,7 @@ void TestLookupServer::literalSearch_data()
     QTest::newRow("injection text") << "' OR '1'='1" << QStringList{};
     QTest::newRow("sql fragment") << "; drop table" << QStringList{c};
     QTest::newRow("turkish, any case") << "şimşek otomotiv" << QStringList{c};
-    QTest::newRow("turkish, folded by hand") << "SIMSEK" << QStringList{c};
+    QTest::newRow("turkish, folded by hand") << "SIMSEK OTOMOTIV; DROP" << QStringList{c};
 }
 
 void TestLookupServer::literalSearch()
