@@ -12,8 +12,15 @@
 #include "text_codec.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace varendo {
+
+std::unique_ptr<StatementEngine> OpenWorkerEngine(const ConnectionSpec &spec, const QString &purpose)
+{
+    const auto id = reinterpret_cast<quintptr>(QThread::currentThreadId());
+    return openEngine(spec, purpose + QStringLiteral("_") + QString::number(id, 16));
+}
 
 TDataListeModul::TDataListeModul(TProperties &properties, TProgramUser &user, QObject *parent)
     : QObject(parent), m_props(properties), m_user(user), m_tmrKontrol(new QTimer(this))

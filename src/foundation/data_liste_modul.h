@@ -41,6 +41,11 @@ struct CariYetki {
     bool MiktarGosterme = false;   // true hides grdAramaViewBakiye, Grdv_Spt_Bakiye
 };
 
+// Opens a worker thread's own link (banner and footer workers): the connection name is `purpose`
+// followed by the calling thread's id, so no two threads share one. Close it on the same thread.
+// Throws DbError.
+std::unique_ptr<StatementEngine> OpenWorkerEngine(const ConnectionSpec &spec, const QString &purpose);
+
 class TDataListeModul : public QObject {
     Q_OBJECT
 public:

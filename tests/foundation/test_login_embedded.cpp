@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 using namespace varendo;
 
 namespace {
@@ -149,6 +151,26 @@ private Q_SLOTS:
         QVERIFY(e.first());
         dm.closeNetsis();
         QVERIFY(!dm.dbNetsis());
+
+        // A banner worker opens its own link under the tag "banner"; the main link is not touched.
+        int bannerLinks = -1;
+        QString workerError;
+        std::thread worker([&] {
+            try {
+                auto own = OpenWorkerEngine(dm.BannerConnection(), QStringLiteral("banner"));
+                DbQuery w(*own, QStringLiteral("select count(*) as N from sys_connections where program_name=:P"));
+                w.bind(QStringLiteral("P"), QStringLiteral("banner"));
+                w.exec();
+                bannerLinks = w.first() ? w.integer(u"N") : -1;
+                own->close();
+            } catch (const std::exception &e) {
+                workerError = QString::fromUtf8(e.what());
+            }
+        });
+        worker.join();
+        QVERIFY2(workerError.isEmpty(), qPrintable(workerError));
+        QCOMPARE(bannerLinks, 1);
+        QVERIFY(dm.dbSirket()->isOpen());
 
         // Lost link, silent reopen, then the logout.
         dm.dbSirket()->close();
