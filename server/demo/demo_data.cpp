@@ -59,6 +59,59 @@ void runScript(sqlite3 *db, const QString &name, const QByteArray &script)
     }
 }
 
+struct DeferredObjects {
+    QList<QByteArray> indexes;        // CREATE INDEX statements
+    QList<QByteArray> triggers;       // CREATE TRIGGER statements
+    QList<QByteArray> fullTextTables; // external-content FTS5 tables to rebuild
+};
+
+QList<QPair<QByteArray, QByteArray>> selectPairs(sqlite3 *db, const char *sql)
+{
+    QList<QPair<QByteArray, QByteArray>> out;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out.append({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                    QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))});
+    sqlite3_finalize(st);
+    return out;
+}
+
+DeferredObjects deferIndexes(sqlite3 *db)
+{
+    DeferredObjects d;
+    const auto indexes = selectPairs(db, "SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL "
+                                         "AND tbl_name NOT LIKE 'sys\\_%' ESCAPE '\\'");
+    for (const auto &[name, sql] : indexes) {
+        d.indexes << sql;
+        demo::execSql(db, QByteArray("DROP INDEX \"" + name + "\"").constData());
+    }
+    const auto fts = selectPairs(db, "SELECT name, sql FROM sqlite_master WHERE type='table' "
+                                     "AND sql LIKE 'CREATE VIRTUAL TABLE%USING fts5%content%'");
+    for (const auto &[name, sql] : fts) {
+        d.fullTextTables << name;
+        const auto triggers = selectPairs(db, "SELECT name, sql FROM sqlite_master WHERE type='trigger'");
+        for (const auto &[tname, tsql] : triggers) {
+            if (!tsql.toUpper().contains(QByteArray("INSERT INTO " + name.toUpper())))
+                continue;
+            d.triggers << tsql;
+            demo::execSql(db, QByteArray("DROP TRIGGER \"" + tname + "\"").constData());
+        }
+    }
+    return d;
+}
+
+void restoreIndexes(sqlite3 *db, const DeferredObjects &d)
+{
+    for (const QByteArray &sql : d.indexes)
+        demo::execSql(db, sql.constData());
+    for (const QByteArray &sql : d.triggers)
+        demo::execSql(db, sql.constData());
+    for (const QByteArray &name : d.fullTextTables)
+        demo::execSql(db, QByteArray("INSERT INTO \"" + name + "\"(\"" + name + "\") VALUES('rebuild')").constData());
+}
+
 } // namespace
 
 void createSchema(QSqlDatabase &db)
@@ -106,23 +159,35 @@ void generateDemoData(QSqlDatabase &db, const DemoOptions &options)
         if (rows > 0)
             throw std::runtime_error("the database already holds data");
     }
-    // journal mode cannot change inside a transaction; synchronous is relaxed only for the build
-    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // The build writes a fresh file: a rollback journal kept in memory is enough to undo a failed
+    // build and, unlike WAL, does not write every page twice. The file ends in WAL mode so that
+    // several workstations share it. (The journal mode cannot change inside a transaction.)
+    sqlite3_exec(handle, "PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
     demo::execSql(handle, "PRAGMA synchronous=OFF");
-    demo::execSql(handle, "PRAGMA cache_size=-65536");
+    demo::execSql(handle, "PRAGMA cache_size=-262144");
     demo::execSql(handle, "BEGIN");
     try {
+        // Secondary indexes and the triggers that feed full-text indexes are set aside while the
+        // rows go in and built once at the end: sorting all keys beats inserting them one by one.
+        const DeferredObjects deferred = deferIndexes(handle);
         demo::Builder builder(handle, options);
         builder.run();
+        if (options.progress)
+            options.progress(98, QStringLiteral("İndeksler"));
+        restoreIndexes(handle, deferred);
         demo::execSql(handle, "COMMIT");
     } catch (...) {
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(handle, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
         throw;
     }
-    demo::execSql(handle, "PRAGMA synchronous=NORMAL");
     demo::execSql(handle, "PRAGMA analysis_limit=1000");
     demo::execSql(handle, "ANALYZE");
+    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    demo::execSql(handle, "PRAGMA synchronous=NORMAL");
+    demo::execSql(handle, "PRAGMA cache_size=-2000");
     if (options.progress)
         options.progress(100, QStringLiteral("Hazır"));
 }
