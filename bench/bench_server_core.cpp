@@ -2,8 +2,9 @@
 //   - the dialect adapter per statement (first translation, and the cached look-up every later run pays),
 //   - a procedure call through EXEC against the same statement prepared and stepped with the bare C API,
 //   - a login round trip (open the link with the database login, ap_LoginKontrolNew, ap_Logout, close).
-// Usage: bench_server_core [DIR]  (DIR: a database made by "varendo-db create"; without it a database of
-// 200,000 products is generated in a temporary folder).
+// Usage: bench_server_core [DIR [CODE PASSWORD]]  (DIR: a database made by "varendo-db create", logged
+// into as customer CODE, default DEMO01 / demo; without DIR a database of 200,000 products is generated in
+// a temporary folder).
 #include "db_error.h"
 #include "embedded_server.h"
 #include "procedure_registry.h"
@@ -181,12 +182,37 @@ int main(int argc, char **argv)
         std::printf("   same statement through the session       %7.2f us   ratio %.2f\n", session, session / bare);
         std::printf("   EXEC bp_Stok :STOKKODU (client's call)   %7.2f us   ratio %.2f (target <= 1.10)\n", exec, exec / bare);
         std::printf("   (%lld rows read)\n", rows);
+        // 2b. A lookup search over the product view (the client's S13 with Turkish-insensitive matching)
+        // beside SQLite's own ASCII upper() on the same rows.
+        if (s.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'vw_liste'")).value(0, 0).toInt() == 1) {
+            const QString lookup = QStringLiteral(
+                "select stok_kodu,stok_adi,grup_kodu,kod_1,kod_2 from vw_liste where 1=1\n"
+                " and dbo.af_EngChange(stok_adi,'') LIKE dbo.af_EngChange('%balata%','')\n ORDER BY stok_kodu");
+            const QString plain = QStringLiteral(
+                "select stok_kodu,stok_adi,grup_kodu,kod_1,kod_2 from vw_liste where 1=1\n"
+                " and upper(stok_adi) LIKE upper('%balata%')\n ORDER BY stok_kodu");
+            double ours = 1e9, theirs = 1e9;
+            int found = 0, foundPlain = 0;
+            for (int round = 0; round < 3; ++round) {
+                t.restart();
+                found = engine->execute(lookup, {}).rowCount();
+                ours = qMin(ours, t.nsecsElapsed() / 1e6);
+                t.restart();
+                foundPlain = engine->execute(plain, {}).rowCount();
+                theirs = qMin(theirs, t.nsecsElapsed() / 1e6);
+            }
+            const int products = s.query(QStringLiteral("SELECT COUNT(*) FROM vw_liste")).value(0, 0).toInt();
+            std::printf("\n2b. Lookup over vw_liste (%d products): af_EngChange LIKE %.1f ms (%d rows), upper() LIKE %.1f ms "
+                        "(%d rows), ratio %.2f\n", products, ours, found, theirs, foundPlain, ours / theirs);
+        }
         engine->close();
 
         // 3. Login round trip.
         std::printf("\n3. Login round trip (open + ap_LoginKontrolNew + ap_Logout + close)\n");
-        const QVariantHash login{{QStringLiteral("GIRISKODU"), QStringLiteral("C00001")},
-                                 {QStringLiteral("PASS"), md5(QStringLiteral("1234"))},
+        const QString code = argc > 3 ? QString::fromLocal8Bit(argv[2]) : argc > 1 ? QStringLiteral("DEMO01") : QStringLiteral("C00001");
+        const QString pass = argc > 3 ? QString::fromLocal8Bit(argv[3]) : argc > 1 ? QStringLiteral("demo") : QStringLiteral("1234");
+        const QVariantHash login{{QStringLiteral("GIRISKODU"), code},
+                                 {QStringLiteral("PASS"), md5(pass)},
                                  {QStringLiteral("TERMINALNO"), 1},
                                  {QStringLiteral("ISPLASIYER"), false},
                                  {QStringLiteral("ISKONTROL"), false},

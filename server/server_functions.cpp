@@ -608,38 +608,32 @@ char32_t foldChar(char32_t c)
     return c;
 }
 
-// UTF-8 in, UTF-8 out: the hot path of lookups runs this over every row.
-void foldUtf8(const unsigned char *s, int n, QByteArray &out)
+// UTF-8 in, UTF-8 out: the hot path of lookups runs this over every row. `out` holds at least
+// n * 3 / 2 + 8 bytes (a 2-byte letter may fold to a 3-byte one); returns the length written.
+int foldUtf8(const unsigned char *s, int n, char *w)
 {
-    out.resize(n);
-    char *w = out.data();
     int o = 0;
     int i = 0;
     auto put = [&](char32_t c) {
         if (c < 0x80) {
-            if (o + 1 > out.size()) { out.resize(out.size() + 8); w = out.data(); }
             w[o++] = char(c);
+        } else if (c < 0x800) {
+            w[o++] = char(0xC0 | (c >> 6));
+            w[o++] = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            w[o++] = char(0xE0 | (c >> 12));
+            w[o++] = char(0x80 | ((c >> 6) & 0x3F));
+            w[o++] = char(0x80 | (c & 0x3F));
         } else {
-            if (o + 4 > out.size()) { out.resize(out.size() + 8); w = out.data(); }
-            if (c < 0x800) {
-                w[o++] = char(0xC0 | (c >> 6));
-                w[o++] = char(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                w[o++] = char(0xE0 | (c >> 12));
-                w[o++] = char(0x80 | ((c >> 6) & 0x3F));
-                w[o++] = char(0x80 | (c & 0x3F));
-            } else {
-                w[o++] = char(0xF0 | (c >> 18));
-                w[o++] = char(0x80 | ((c >> 12) & 0x3F));
-                w[o++] = char(0x80 | ((c >> 6) & 0x3F));
-                w[o++] = char(0x80 | (c & 0x3F));
-            }
+            w[o++] = char(0xF0 | (c >> 18));
+            w[o++] = char(0x80 | ((c >> 12) & 0x3F));
+            w[o++] = char(0x80 | ((c >> 6) & 0x3F));
+            w[o++] = char(0x80 | (c & 0x3F));
         }
     };
     while (i < n) {
         const unsigned char b = s[i];
         if (b < 0x80) {
-            if (o + 1 > out.size()) { out.resize(out.size() + 8); w = out.data(); }
             w[o++] = char((b >= 'a' && b <= 'z') ? b - 32 : b);
             ++i;
             continue;
@@ -656,15 +650,17 @@ void foldUtf8(const unsigned char *s, int n, QByteArray &out)
             c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
             len = 4;
         } else {
-            c = b;
+            c = 0xFFFD;
             len = 1;
         }
         if (c != 0x0307) // the dot of a lower-cased İ
             put(foldChar(c));
         i += len;
     }
-    out.resize(o);
+    return o;
 }
+
+int foldCapacity(int n) { return n * 3 / 2 + 8; }
 
 void fnEngChange(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -674,9 +670,13 @@ void fnEngChange(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const unsigned char *s = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
-    QByteArray out;
-    foldUtf8(s, n, out);
-    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    char *out = static_cast<char *>(sqlite3_malloc(foldCapacity(n)));
+    if (!out) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const int len = foldUtf8(s, n, out);
+    sqlite3_result_text(ctx, out, len, sqlite3_free);
 }
 
 void fnTrUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -932,9 +932,9 @@ QDateTime fromServerDateTime(QStringView s)
 QString turkishFold(QStringView text)
 {
     const QByteArray in = text.toUtf8();
-    QByteArray out;
-    foldUtf8(reinterpret_cast<const unsigned char *>(in.constData()), int(in.size()), out);
-    return QString::fromUtf8(out);
+    QByteArray out(foldCapacity(int(in.size())), Qt::Uninitialized);
+    const int len = foldUtf8(reinterpret_cast<const unsigned char *>(in.constData()), int(in.size()), out.data());
+    return QString::fromUtf8(out.constData(), len);
 }
 
 } // namespace varendo::server
