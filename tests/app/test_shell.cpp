@@ -8,6 +8,7 @@
 #include "shell_rules.h"
 #include "single_instance.h"
 #include "update_client.h"
+#include "update_wizard.h"
 #include "varendo_application.h"
 
 #include <QAction>
@@ -648,6 +649,19 @@ private Q_SLOTS:
         QFile backup(program + QStringLiteral(".old"));
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QCOMPARE(backup.readAll(), QByteArray("old"));
+
+        // The wizard's own steps, the same way.
+        {
+            const QString second = local.filePath(QStringLiteral("varendo2"));
+            UpdateWizard wizard(client, QStringLiteral("1.0.0.0"), second);
+            QCOMPARE(wizard.windowTitle(), QStringLiteral("Program Güncelleme"));
+            QVERIFY(wizard.runCheck());
+            QVERIFY2(wizard.runDownloadAndInstall(), qPrintable(wizard.errorText()));
+            QVERIFY(wizard.succeeded());
+            QFile got(second);
+            QVERIFY(got.open(QIODevice::ReadOnly));
+            QCOMPARE(got.readAll(), package);
+        }
 
         // A package that does not match its checksum is refused.
         writeInfo(QByteArray(64, 'a'), kUpdateSignature);
