@@ -6,6 +6,7 @@
 #include "embedded_server.h"
 #include "sqlite_session.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
@@ -165,6 +166,36 @@ private Q_SLOTS:
                 .arg(word.toLower().replace(u'\'', QStringLiteral("''"))),
             {});
         QVERIFY2(found.rowCount() >= 1, qPrintable(word));
+
+        // S79: "Ara" joins code and name as text; "Online" finds the customer whose program is connected;
+        // the overdue amount never exceeds the balance.
+        const QString s79 = QStringLiteral(
+            "SELECT CARI_KOD,CARI_ISIM,KOSUL_KODU,BAKIYE,dbo.af_YaslandirmaToplami(CARI_KOD,BAKIYE,:VADE,720) as GECIKME from VW_CARIBAKIYE WHERE 1=1\n");
+        RowSet r = session->execute(s79 + QStringLiteral("AND CARI_KOD + CARI_ISIM LIKE '%DEMO01DEMO OTO%'\nORDER BY CARI_KOD"),
+                                    {{QStringLiteral("VADE"), 0}});
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0, u"CARI_KOD").toString(), QStringLiteral("DEMO01"));
+        r = session->execute(s79 + QStringLiteral("ORDER BY CARI_KOD"), {{QStringLiteral("VADE"), 0}});
+        QVERIFY(r.rowCount() >= 20);
+        bool someOverdue = false;
+        for (int i = 0; i < r.rowCount(); ++i) {
+            const double gecikme = r.value(i, u"GECIKME").toDouble();
+            QVERIFY(gecikme >= 0.0);
+            QVERIFY(gecikme <= qMax(0.0, r.value(i, u"BAKIYE").toDouble()) + 0.01);
+            someOverdue = someOverdue || gecikme > 0;
+        }
+        QVERIFY(someOverdue);
+        session->execute(QStringLiteral("INSERT INTO sys_connections (program_name, host_process) VALUES ('DEMO02.t1.v1.0.0.0', :p)"),
+                         {{QStringLiteral("p"), qlonglong(QCoreApplication::applicationPid())}});
+        r = session->execute(s79 + QStringLiteral(
+                                 "AND CARI_KOD IN (SELECT CARI_KOD\tfrom master.sys.dm_exec_connections\n"
+                                 "inner join master.sys.sysprocesses on (spid = session_id)\n"
+                                 "INNER JOIN TB_CARISABIT ON (SUBSTRING(program_name,0,PATINDEX ('%.t%',program_name)) = TB_CARISABIT.CARI_KOD)\n"
+                                 "AND DB_NAME(dbid)=:DBFILTER AND\tdbid>0  AND program_name <> '' AND program_name LIKE '%.t%')\n"
+                                 "ORDER BY CARI_KOD"),
+                             {{QStringLiteral("VADE"), 30}, {QStringLiteral("DBFILTER"), QStringLiteral("VARENDO")}});
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0, 0).toString(), QStringLiteral("DEMO02"));
     }
 };
 
