@@ -91,18 +91,31 @@ QMetaType::Type typeOfSqlServerType(const QString &dataType)
     return QMetaType::QString;
 }
 
-QSql::ParamType paramType(ParamDirection d)
+
+QString sqlServerType(const ProcParam &p)
 {
-    switch (d) {
-    case ParamDirection::Input:
-        return QSql::In;
-    case ParamDirection::Output:
-    case ParamDirection::ReturnValue:
-        return QSql::Out;
-    case ParamDirection::InputOutput:
-        return QSql::InOut;
+    switch (p.type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        return QStringLiteral("int");
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QStringLiteral("bigint");
+    case QMetaType::Bool:
+        return QStringLiteral("bit");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("float");
+    case QMetaType::QDate:
+        return QStringLiteral("date");
+    case QMetaType::QDateTime:
+        return QStringLiteral("datetime");
+    case QMetaType::QByteArray:
+        return QStringLiteral("varbinary(max)");
+    default:
+        return p.size > 0 && p.size <= 4000 ? QStringLiteral("nvarchar(%1)").arg(p.size) : QStringLiteral("nvarchar(max)");
     }
-    return QSql::In;
 }
 
 } // namespace
@@ -268,59 +281,92 @@ RowSet OdbcEngine::execute(const QString &statement, const QVariantHash &params)
     return firstResult(q);
 }
 
-RowSet OdbcEngine::callProcedure(const QString &procedure, QList<ProcParam> &params)
+ProcedureBatch buildProcedureBatch(const QString &procedure, const QList<ProcParam> &params)
 {
     if (!isPlainProcedureName(procedure))
         throw DbError(QStringLiteral("Not a procedure name: %1").arg(procedure));
-    bool hasReturn = false;
-    QStringList marks;
-    for (const ProcParam &p : params) {
-        if (p.direction == ParamDirection::ReturnValue)
-            hasReturn = true;
-        else
-            marks << QStringLiteral("?");
+    ProcedureBatch b;
+    QStringList declarations;
+    QVariantList declarationBinds;
+    QStringList args;
+    QVariantList argBinds;
+    QStringList selected;
+    QString returnVariable;
+    int n = 0;
+    for (int i = 0; i < params.size(); ++i) {
+        const ProcParam &p = params.at(i);
+        QVariant value = p.value;
+        if (!value.isValid())
+            value = QVariant(QMetaType(p.type));
+        if (p.direction == ParamDirection::Input) {
+            args << QStringLiteral("?");
+            argBinds << value;
+            continue;
+        }
+        const QString var = QStringLiteral("@__p%1").arg(++n);
+        if (p.direction == ParamDirection::ReturnValue) {
+            declarations << var + QStringLiteral(" int");
+            returnVariable = var;
+        } else if (p.direction == ParamDirection::InputOutput) {
+            declarations << var + QStringLiteral(" ") + sqlServerType(p) + QStringLiteral(" = ?");
+            declarationBinds << value;
+            args << var + QStringLiteral(" OUTPUT");
+        } else {
+            declarations << var + QStringLiteral(" ") + sqlServerType(p);
+            args << var + QStringLiteral(" OUTPUT");
+        }
+        selected << var + QStringLiteral(" AS [o%1]").arg(b.outputs.size());
+        b.outputs << i;
     }
-    const QString call = (hasReturn ? QStringLiteral("{? = CALL ") : QStringLiteral("{CALL ")) + procedure
-                         + QStringLiteral("(") + marks.join(u',') + QStringLiteral(")}");
+    QString call = QStringLiteral("EXEC ");
+    if (!returnVariable.isEmpty())
+        call += returnVariable + QStringLiteral(" = ");
+    call += procedure;
+    if (!args.isEmpty())
+        call += QStringLiteral(" ") + args.join(QStringLiteral(", "));
+    if (b.outputs.isEmpty()) {
+        b.sql = call;
+    } else {
+        b.sql = QStringLiteral("SET NOCOUNT ON;\nDECLARE ") + declarations.join(QStringLiteral(", ")) + QStringLiteral(";\n")
+                + call + QStringLiteral(";\nSELECT ") + selected.join(QStringLiteral(", "))
+                + QStringLiteral(";\nSET NOCOUNT OFF;");
+    }
+    b.binds = declarationBinds + argBinds;
+    return b;
+}
+
+// Output values are read from a last SELECT of the batch, not through bound output buffers: SQL Server
+// sends output parameters only after the procedure's rows, and the driver fills bound buffers before
+// those rows are read.
+RowSet OdbcEngine::callProcedure(const QString &procedure, QList<ProcParam> &params)
+{
+    const ProcedureBatch batch = buildProcedureBatch(procedure, params);
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    if (!q.prepare(call))
+    if (!q.prepare(batch.sql))
         throw driverError(q.lastError(), QStringLiteral("The procedure call could not be prepared"));
-
-    // The return value is the first marker; the others follow in the command's order.
-    QList<int> order;
-    for (int i = 0; i < params.size(); ++i)
-        if (params.at(i).direction == ParamDirection::ReturnValue)
-            order.prepend(i);
-        else
-            order << i;
-    for (int i : order) {
-        const ProcParam &p = params.at(i);
-        QVariant v = p.value;
-        if (p.direction != ParamDirection::Input) {
-            if (p.type == QMetaType::QString) {
-                // The driver sizes the output buffer from the text's capacity.
-                QString s = v.toString();
-                s.reserve(qMax(p.size > 0 ? p.size : 4000, int(s.size())) + 1);
-                v = s;
-            } else if (v.isNull() || !v.isValid()) {
-                v = QVariant(QMetaType(p.type));
-            }
-        } else if (!v.isValid()) {
-            v = QVariant(QMetaType(p.type));
-        }
-        q.addBindValue(v, paramType(p.direction));
-    }
+    for (const QVariant &v : batch.binds)
+        q.addBindValue(v);
     if (!q.exec())
         throw driverError(q.lastError(), QStringLiteral("The procedure call failed"));
     m_rowsAffected = q.numRowsAffected();
-    RowSet rows = firstResult(q);
-    for (int pos = 0; pos < order.size(); ++pos) {
-        ProcParam &p = params[order.at(pos)];
-        if (p.direction != ParamDirection::Input)
-            p.value = q.boundValue(pos);
+
+    QList<RowSet> results;
+    do {
+        if (q.isSelect())
+            results << readRows(q);
+    } while (q.nextResult());
+    if (q.lastError().isValid())
+        throw driverError(q.lastError(), QStringLiteral("The procedure call failed"));
+
+    if (!batch.outputs.isEmpty()) {
+        if (results.isEmpty() || results.last().rowCount() != 1)
+            throw DbError(QStringLiteral("Procedure %1 returned no output values").arg(procedure));
+        const RowSet out = results.takeLast();
+        for (int k = 0; k < batch.outputs.size(); ++k)
+            params[batch.outputs.at(k)].value = out.value(0, k);
     }
-    return rows;
+    return results.isEmpty() ? RowSet() : results.first();
 }
 
 QList<ProcParam> OdbcEngine::procedureParameters(const QString &procedure)

@@ -17,6 +17,16 @@ struct PositionalStatement {
 };
 PositionalStatement toPositional(const QString &statement);
 
+// A stored-procedure command as one T-SQL batch: input values as markers, output and in/out parameters
+// as variables passed with OUTPUT and selected at the end ("[o0]", "[o1]"... in `outputs` order, which
+// holds the indexes of those parameters), the return value through "EXEC @v = name".
+struct ProcedureBatch {
+    QString sql;
+    QVariantList binds;
+    QList<int> outputs;
+};
+ProcedureBatch buildProcedureBatch(const QString &procedure, const QList<ProcParam> &params);
+
 // One value of an ODBC connection string: enclosed in braces (inner "}" doubled) when it holds a
 // character that would otherwise end or change the attribute.
 QString odbcValue(const QString &value);

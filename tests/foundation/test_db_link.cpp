@@ -184,6 +184,38 @@ private Q_SLOTS:
         QCOMPARE(p.names, names);
     }
 
+    void procedureBatches()
+    {
+        using D = ParamDirection;
+        // Inputs only: a plain call with markers.
+        ProcedureBatch b = buildProcedureBatch(QStringLiteral("ap_Marka"),
+                                               {{"@A", QMetaType::QString, D::Input, QStringLiteral("x"), 0},
+                                                {"@B", QMetaType::Int, D::Input, 5, 0}});
+        QCOMPARE(b.sql, QStringLiteral("EXEC ap_Marka ?, ?"));
+        QCOMPARE(b.binds, (QVariantList{QStringLiteral("x"), 5}));
+        QVERIFY(b.outputs.isEmpty());
+
+        // Outputs, an in/out text and the return value: variables, selected after the procedure's rows.
+        const QList<ProcParam> params = {{"@RETURN_VALUE", QMetaType::Int, D::ReturnValue, {}, 0},
+                                         {"@CARIKOD", QMetaType::QString, D::Input, QStringLiteral("C1"), 20},
+                                         {"@TBORC", QMetaType::Double, D::Output, 0.0, 0},
+                                         {"@MESAJ", QMetaType::QString, D::InputOutput, QString(), 500},
+                                         {"@TUMU", QMetaType::Bool, D::Input, true, 0}};
+        b = buildProcedureBatch(QStringLiteral("dbo.ap_SiparisKaydetDepo"), params);
+        QCOMPARE(b.sql, QStringLiteral("SET NOCOUNT ON;\n"
+                                       "DECLARE @__p1 int, @__p2 float, @__p3 nvarchar(500) = ?;\n"
+                                       "EXEC @__p1 = dbo.ap_SiparisKaydetDepo ?, @__p2 OUTPUT, @__p3 OUTPUT, ?;\n"
+                                       "SELECT @__p1 AS [o0], @__p2 AS [o1], @__p3 AS [o2];\n"
+                                       "SET NOCOUNT OFF;"));
+        QCOMPARE(b.binds.size(), 3);
+        QCOMPARE(b.binds.at(0).toString(), QString());
+        QCOMPARE(b.binds.at(1).toString(), QStringLiteral("C1"));
+        QCOMPARE(b.binds.at(2).toBool(), true);
+        QCOMPARE(b.outputs, (QList<int>{0, 2, 3}));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, buildProcedureBatch(QStringLiteral("ap_X; drop table t"), {}));
+    }
+
     void connectionTexts()
     {
         ConnectionSpec spec;
