@@ -61,8 +61,8 @@ struct ErrorOutcome {
     ErrorReportInfo report;
 };
 
-// Lost-connection check and reconnect (through `module`, when given), otherwise the log line and the
-// report's content. `activeFormName` is the active form's objectName, `mainCaption` the main window's
+// Lost-connection check and reconnect (through `module`; without one the outcome is ConnectionLost and
+// nothing is shown), otherwise the log line and the report's content. `activeFormName` is the active form's objectName, `mainCaption` the main window's
 // caption. `logPath` empty means ErrorLogPath().
 ErrorOutcome HandleApplicationError(const ApplicationError &error, TDataListeModul *module, const QString &activeFormName,
                                     const QString &mainCaption, const QDateTime &when = QDateTime::currentDateTime(),
