@@ -117,7 +117,7 @@ int main(int argc, char **argv)
                                   [](QStringView) { return false; });
         for (const char *text : Statements) {
             const QString sql = QString::fromUtf8(text);
-            const int n = 2000;
+            const int n = qEnvironmentVariableIsSet("VARENDO_BENCH_ADAPTER_ONLY") ? 50000 : 2000;
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < n; ++i)
@@ -131,6 +131,9 @@ int main(int argc, char **argv)
             const double cached = microseconds(t.nsecsElapsed(), m);
             std::printf("   %-48.48s  first %7.2f us   cached %6.3f us\n", qPrintable(sql.simplified()), first, cached);
         }
+
+        if (qEnvironmentVariableIsSet("VARENDO_BENCH_ADAPTER_ONLY"))
+            return 0;
 
         // 2. EXEC dispatch against the bare statement.
         std::printf("\n2. Procedure call vs the bare SQLite statement it runs (point look-up on 200,000 rows)\n");

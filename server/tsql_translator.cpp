@@ -221,7 +221,7 @@ private:
     bool is(int i, T type) const { return i >= 0 && i < size() && toks[i].type == type; }
     bool kw(int i, QLatin1StringView word) const
     {
-        return is(i, T::Ident) && text(i).compare(word, Qt::CaseInsensitive) == 0;
+        return is(i, T::Ident) && toks[i].len == word.size() && text(i).compare(word, Qt::CaseInsensitive) == 0;
     }
     bool op(int i, char c) const { return is(i, T::Op) && toks[i].len == 1 && s.at(toks[i].pos) == QLatin1Char(c); }
     // Identifier text without quoting brackets.
@@ -638,21 +638,29 @@ QString Translator::render()
             break;
         case T::Ident:
         case T::QIdent: {
-            const QString word = name(i).toUpper();
-            if (t.type == T::Ident && word.startsWith(u'#'))
+            // Compared in place: most identifiers are plain names, and making upper-case copies of
+            // every one of them was the adapter's main cost.
+            QStringView wv = text(i);
+            if (t.type == T::QIdent)
+                wv = wv.mid(1, wv.size() - 2);
+            auto W = [&]<std::size_t N>(const char (&w)[N]) {
+                return wv.size() == qsizetype(N - 1) && wv.compare(QLatin1StringView(w, N - 1), Qt::CaseInsensitive) == 0;
+            };
+            const auto upper = [&] { return wv.toString().toUpper(); };
+            if (t.type == T::Ident && wv.startsWith(u'#'))
                 unsupported(QStringLiteral("temporary table %1").arg(text(i)));
             // Schema and database prefixes.
-            if (word == u"DBO" && is(i + 1, T::Dot)) {
+            if (W("DBO") && is(i + 1, T::Dot)) {
                 pendingSpace = pendingSpace || t.spaceBefore;
                 ++i;
                 continue;
             }
-            if (word == u"MASTER" && is(i + 1, T::Dot) && kw(i + 2, QLatin1StringView("sys")) && is(i + 3, T::Dot)) {
+            if (W("MASTER") && is(i + 1, T::Dot) && kw(i + 2, QLatin1StringView("sys")) && is(i + 3, T::Dot)) {
                 pendingSpace = pendingSpace || t.spaceBefore;
                 ++i;
                 continue; // "sys." handled below
             }
-            if (word == u"SYS" && is(i + 1, T::Dot) && isName(i + 2)) {
+            if (W("SYS") && is(i + 1, T::Dot) && isName(i + 2)) {
                 const QString view = name(i + 2).toLower();
                 if (view != u"dm_exec_connections" && view != u"sysprocesses" && view != u"dm_exec_sessions")
                     unsupported(QStringLiteral("system view sys.%1").arg(view));
@@ -667,28 +675,28 @@ QString Translator::render()
                 continue;
             }
             if (t.type == T::Ident && is(i + 1, T::LParen)) {
-                if (word == u"ISNULL") {
+                if (W("ISNULL")) {
                     put(i, u"IFNULL");
                     continue;
                 }
-                if (word == u"LEFT" || word == u"RIGHT") {
-                    put(i, word == u"LEFT" ? QStringView(u"tsql_left") : QStringView(u"tsql_right"));
+                if (W("LEFT") || W("RIGHT")) {
+                    put(i, W("LEFT") ? QStringView(u"tsql_left") : QStringView(u"tsql_right"));
                     continue;
                 }
-                if (word == u"SCOPE_IDENTITY" && is(i + 2, T::RParen)) {
+                if (W("SCOPE_IDENTITY") && is(i + 2, T::RParen)) {
                     put(i, u"last_insert_rowid()");
                     i += 2;
                     continue;
                 }
-                if ((word == u"DATEADD" || word == u"DATEDIFF" || word == u"DATEPART" || word == u"DATENAME")
+                if ((W("DATEADD") || W("DATEDIFF") || W("DATEPART") || W("DATENAME"))
                     && is(i + 2, T::Ident) && is(i + 3, T::Comma)) {
-                    put(i, word);
+                    put(i, upper());
                     out += u'(';
                     out += u'\'' + text(i + 2).toString().toLower() + u'\'';
                     i += 2;
                     continue;
                 }
-                if (word == u"CAST") {
+                if (W("CAST")) {
                     const int close = match[i + 1];
                     int typeAt = close - 1;
                     if (is(typeAt, T::RParen) && match[typeAt] > 0) {
@@ -717,7 +725,7 @@ QString Translator::render()
                     }
                     break;
                 }
-                if (word == u"CONVERT") {
+                if (W("CONVERT")) {
                     const int close = match[i + 1];
                     int comma = -1;
                     for (int k = i + 2; k < close; ++k) {
@@ -736,11 +744,11 @@ QString Translator::render()
                     i = comma;
                     continue;
                 }
-                if (word == u"OPENQUERY" || word == u"OPENROWSET" || word == u"OPENXML" || word == u"OPENJSON")
-                    unsupported(word);
+                if (W("OPENQUERY") || W("OPENROWSET") || W("OPENXML") || W("OPENJSON"))
+                    unsupported(upper());
             }
             if (t.type == T::Ident) {
-                if (word == u"WITH" && is(i + 1, T::LParen)) {
+                if (W("WITH") && is(i + 1, T::LParen)) {
                     const int close = match[i + 1];
                     static const QSet<QString> hints = {
                         QStringLiteral("NOLOCK"), QStringLiteral("READUNCOMMITTED"), QStringLiteral("ROWLOCK"),
@@ -754,22 +762,22 @@ QString Translator::render()
                         continue;
                     }
                 }
-                if (word == u"COLLATE" && isName(i + 1)) {
+                if (W("COLLATE") && isName(i + 1)) {
                     const QString coll = name(i + 1).toUpper();
                     put(i, u"COLLATE");
                     put(i + 1, (coll == u"BINARY" || coll == u"RTRIM" || coll == u"NOCASE") ? coll : QString(QStringLiteral("NOCASE")));
                     ++i;
                     continue;
                 }
-                if (word == u"MERGE" || word == u"PIVOT" || word == u"UNPIVOT" || word == u"APPLY")
-                    unsupported(word);
-                if (word == u"FOR" && (kw(i + 1, QLatin1StringView("XML")) || kw(i + 1, QLatin1StringView("JSON"))))
+                if (W("MERGE") || W("PIVOT") || W("UNPIVOT") || W("APPLY"))
+                    unsupported(upper());
+                if (W("FOR") && (kw(i + 1, QLatin1StringView("XML")) || kw(i + 1, QLatin1StringView("JSON"))))
                     unsupported(QStringLiteral("FOR ") + name(i + 1).toUpper());
-                if (word == u"OPTION" && is(i + 1, T::LParen))
+                if (W("OPTION") && is(i + 1, T::LParen))
                     unsupported(QStringLiteral("OPTION (query hints)"));
-                if (word == u"OUTPUT" && (kw(i + 1, QLatin1StringView("INSERTED")) || kw(i + 1, QLatin1StringView("DELETED"))))
+                if (W("OUTPUT") && (kw(i + 1, QLatin1StringView("INSERTED")) || kw(i + 1, QLatin1StringView("DELETED"))))
                     unsupported(QStringLiteral("OUTPUT clause"));
-                if (word == u"INTO" && is(i + 1, T::Ident) && text(i + 1).startsWith(u'#'))
+                if (W("INTO") && is(i + 1, T::Ident) && text(i + 1).startsWith(u'#'))
                     unsupported(QStringLiteral("temporary table %1").arg(text(i + 1)));
             }
             break;
