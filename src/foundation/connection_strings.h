@@ -16,7 +16,7 @@ QString ApplicationNameTag(const QString &userCode, int terminalNo, const QStrin
 inline constexpr const char *BannerApplicationName = "banner";
 inline constexpr const char *NetsisApplicationName = "B2B";
 
-// The connection-string texts of the three links, built from the spec's pieces.
+// The connection-string texts of the three links, built from their pieces (host, port, database, login, password, tag).
 // main:   Provider=SQLOLEDB.1;...;User ID=<u>;Initial Catalog=<db>;Data Source=<host>,<port>;Password=<p>;Application Name=<tag>
 // banner: the same with Application Name=banner
 // ERP:    no port part, Application Name=B2B
