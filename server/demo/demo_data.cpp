@@ -102,12 +102,14 @@ DeferredObjects deferIndexes(sqlite3 *db)
     return d;
 }
 
-void restoreIndexes(sqlite3 *db, const DeferredObjects &d)
+void restoreIndexes(sqlite3 *db, const DeferredObjects &d, const DemoOptions &options)
 {
     for (const QByteArray &sql : d.indexes)
         demo::execSql(db, sql.constData());
     for (const QByteArray &sql : d.triggers)
         demo::execSql(db, sql.constData());
+    if (options.progress && !d.fullTextTables.isEmpty())
+        options.progress(99, QStringLiteral("Arama indeksi"));
     for (const QByteArray &name : d.fullTextTables)
         demo::execSql(db, QByteArray("INSERT INTO \"" + name + "\"(\"" + name + "\") VALUES('rebuild')").constData());
 }
@@ -174,7 +176,9 @@ void generateDemoData(QSqlDatabase &db, const DemoOptions &options)
         builder.run();
         if (options.progress)
             options.progress(98, QStringLiteral("İndeksler"));
-        restoreIndexes(handle, deferred);
+        restoreIndexes(handle, deferred, options);
+        if (options.progress)
+            options.progress(99, QStringLiteral("Kayıt ve istatistik"));
         demo::execSql(handle, "COMMIT");
     } catch (...) {
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
