@@ -203,6 +203,12 @@ CREATE TABLE tb_plasiyer (
 );
 CREATE INDEX ix_plasiyer_kodu ON tb_plasiyer(plasiyer_kodu);
 
+-- Must-change marker of the salesperson password (hash of the initial password "vuj").
+CREATE TRIGGER tr_plasiyer_sifre AFTER UPDATE OF sifre ON tb_plasiyer BEGIN
+  UPDATE tb_plasiyer SET SIFRE_DEGISMELI = (NEW.sifre = '9A2E58AC8BBB7C3B27998D7501E62E0B')
+   WHERE plasiyer_giris_kodu = NEW.plasiyer_giris_kodu;
+END;
+
 -- Customer master. One password hash per terminal (sifre1..sifre12); SIFRE_DEGISMELI marks
 -- accounts still on the initial password. cari_durumu: '' open, 'B' locked for invoicing,
 -- 'C' locked for everything. BAKIYE is kept by the triggers on TBLCAHAR.
@@ -251,6 +257,19 @@ CREATE TABLE tb_carisabit (
   kl_rafkodu INTEGER DEFAULT 0, kl_TedarikciDurum INTEGER DEFAULT 1
 );
 CREATE INDEX ix_carisabit_plasiyer ON tb_carisabit(plasiyer_kodu);
+
+-- The must-change marker follows the passwords: it stays 1 while any terminal still has the
+-- initial password "vuj" (its hash below) and drops to 0 once none has.
+CREATE TRIGGER tr_carisabit_sifre AFTER UPDATE OF
+  sifre1, sifre2, sifre3, sifre4, sifre5, sifre6, sifre7, sifre8, sifre9, sifre10, sifre11, sifre12
+  ON tb_carisabit BEGIN
+  UPDATE tb_carisabit SET SIFRE_DEGISMELI =
+    ('9A2E58AC8BBB7C3B27998D7501E62E0B' IN (IFNULL(NEW.sifre1,''), IFNULL(NEW.sifre2,''), IFNULL(NEW.sifre3,''),
+      IFNULL(NEW.sifre4,''), IFNULL(NEW.sifre5,''), IFNULL(NEW.sifre6,''), IFNULL(NEW.sifre7,''),
+      IFNULL(NEW.sifre8,''), IFNULL(NEW.sifre9,''), IFNULL(NEW.sifre10,''), IFNULL(NEW.sifre11,''),
+      IFNULL(NEW.sifre12,'')))
+   WHERE cari_kod = NEW.cari_kod;
+END;
 CREATE INDEX ix_carisabit_aynicari ON tb_carisabit(AYNICARI);
 
 -- Customer permissions (ap_CariYetkiGetir). TERMINAL_NO 0 = every terminal of the customer;

@@ -159,6 +159,20 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toString(), expected);
     }
 
+    // The must-change marker of the initial password follows the password columns.
+    void mustChangeMarkerFollowsPasswords()
+    {
+        m_db.transaction();
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(QStringLiteral("update tb_carisabit set sifre1='%1' where cari_kod='DEMO02'").arg(md5(QStringLiteral("yeni")))));
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT SIFRE_DEGISMELI FROM tb_carisabit WHERE cari_kod='DEMO02'")).toInt(), 0);
+        QVERIFY(q.exec(QStringLiteral("update tb_carisabit set sifre2='%1' where cari_kod='DEMO01'").arg(md5(QStringLiteral("vuj")))));
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT SIFRE_DEGISMELI FROM tb_carisabit WHERE cari_kod='DEMO01'")).toInt(), 1);
+        QVERIFY(q.exec(QStringLiteral("update tb_plasiyer set sifre='%1' where plasiyer_giris_kodu='P02'").arg(md5(QStringLiteral("vuj")))));
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT SIFRE_DEGISMELI FROM tb_plasiyer WHERE plasiyer_giris_kodu='P02'")).toInt(), 1);
+        m_db.rollback();
+    }
+
     // The salesperson restriction is a fragment the customer lookups append after their WHERE.
     void salespersonRestrictionSelectsTwoCustomers_data()
     {
