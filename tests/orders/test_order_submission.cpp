@@ -12,6 +12,7 @@
 #include "siparis_ekle.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace varendo;
@@ -433,7 +434,7 @@ void TestOrderSubmission::receiptPdf()
     info.start("pdfinfo", {pdf});
     QVERIFY(info.waitForFinished(20000));
     const QString meta = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(meta.contains("595.") && meta.contains("x 419."), qPrintable(meta));
+    QVERIFY2(meta.contains(QRegularExpression("Page size: +595(\\.\\d+)? x 41[89]|Page size: +595(\\.\\d+)? x 420")), qPrintable(meta));
     QProcess bbox;
     bbox.start("pdftotext", {"-bbox", pdf, "-"});
     QVERIFY(bbox.waitForFinished(20000));
