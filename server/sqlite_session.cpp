@@ -152,7 +152,7 @@ void bindValue(sqlite3_stmt *st, int index, const QVariant &v)
         return;
     }
     case QMetaType::QString: {
-        const QString s = v.toString();
+        const QString &s = *static_cast<const QString *>(v.constData());
         sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         return;
     }
@@ -208,6 +208,8 @@ void SqliteSession::setInfo(const SessionInfo &info)
 
 void SqliteSession::clearCaches()
 {
+    m_lastPrepared = nullptr;
+    m_lastSql.clear();
     qDeleteAll(m_statements);
     m_statements.clear();
     m_translations.clear();
@@ -235,8 +237,15 @@ void SqliteSession::clearCaches()
 SqliteSession::Prepared *SqliteSession::prepare(const QString &sql, bool cache)
 {
     if (cache) {
-        if (Prepared *p = m_statements.value(sql))
+        // The same text object as last time (its buffer is kept alive by m_lastSql, so equal data
+        // pointers mean equal text): no hashing.
+        if (m_lastPrepared && sql.constData() == m_lastSql.constData() && sql.size() == m_lastSql.size())
+            return m_lastPrepared;
+        if (Prepared *p = m_statements.value(sql)) {
+            m_lastSql = sql;
+            m_lastPrepared = p;
             return p;
+        }
     }
     auto p = std::make_unique<Prepared>();
     const char16_t *tail = nullptr;
@@ -269,10 +278,13 @@ SqliteSession::Prepared *SqliteSession::prepare(const QString &sql, bool cache)
     Prepared *raw = p.release();
     if (cache) {
         if (m_statements.size() >= StatementCacheLimit) {
+            m_lastPrepared = nullptr;
             qDeleteAll(m_statements);
             m_statements.clear();
         }
         m_statements.insert(sql, raw);
+        m_lastSql = sql;
+        m_lastPrepared = raw;
     }
     return raw;
 }
@@ -347,11 +359,10 @@ RowSet SqliteSession::runSql(const QString &sql, const QVariantHash &params, con
             *changes = 0;
         return RowSet();
     }
-    sqlite3_reset(p->stmt);
-    sqlite3_clear_bindings(p->stmt);
+    // step() leaves every statement reset, and bind() sets every parameter or throws.
     bind(*p, params, procedure);
     bool wrote = false;
-    const qint64 before = sqlite3_total_changes64(m_handle);
+    const qint64 before = p->readOnly ? 0 : sqlite3_total_changes64(m_handle);
     RowSet rows = step(*p, wrote);
     if (changes)
         *changes = wrote ? int(sqlite3_total_changes64(m_handle) - before) : -1;

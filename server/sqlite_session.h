@@ -86,6 +86,8 @@ private:
     SessionInfo m_info;
     std::shared_ptr<ServerFunctionState> m_functions;
     QHash<QString, Prepared *> m_statements;
+    QString m_lastSql;               // the text of m_lastPrepared (shared with the caller's string)
+    Prepared *m_lastPrepared = nullptr;
     QHash<QString, Translation> m_translations;
     QSet<QString> m_textColumns; // upper-case names of columns declared as text (and never as numbers)
     bool m_textColumnsLoaded = false;
