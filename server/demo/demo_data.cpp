@@ -783,7 +783,7 @@ void Builder::buildMessaging()
     Stmt footer(m_db,
                 "INSERT INTO TB_FOOTER(BASLAMA_ZAMANI,BITIS_ZAMANI,RESIM,ARAMATEXT,MARKA,LINK,ISLINK,SIRA,ACIKLAMA) "
                 "VALUES(?,?,?,?,?,?,?,?,?)");
-    const char *footTexts[] = {"1500 TL UZERI KARGO BEDAVA", "YENİ MARKA STELMAR ÜRÜNLERİ STOKTA",
+    const char *footTexts[] = {"1500 TL ÜZERİ KARGO BEDAVA", "YENİ MARKA STELMAR ÜRÜNLERİ STOKTA",
                                "HAFTA SONU SİPARİŞLERİ PAZARTESİ SEVK", "ESKİ KAMPANYA"};
     for (int i = 0; i < 4; ++i) {
         const QByteArray jpg = encodeImage(drawBanner(QString::fromUtf8(footTexts[i]), i + 2, 900, 90), "JPG", 85);

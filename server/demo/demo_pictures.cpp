@@ -122,7 +122,7 @@ int drawBlockText(QPainter &p, const QString &text, int x, int y, int cell, cons
             for (int r = 0; r < 7; ++r)
                 for (int c = 0; c < 5; ++c)
                     if (g->rows[r][c] == '1')
-                        p.drawRect(cx + c * cell, y + r * cell, cell - (cell > 2 ? 1 : 0), cell - (cell > 2 ? 1 : 0));
+                        p.drawRect(cx + c * cell, y + r * cell, cell - (cell > 4 ? 1 : 0), cell - (cell > 4 ? 1 : 0));
         }
         cx += 6 * cell;
     }

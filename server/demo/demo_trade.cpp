@@ -176,6 +176,7 @@ void Builder::buildOrders()
                 "ACIKLAMA,KAYITID,TERMINALNO,kapatan_kullanici,kapatma_tarihi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     Stmt kargo(m_db, "INSERT OR IGNORE INTO TB_KARGOTAKIP(BELGE_NO,CARI_KOD,KARGO_FIRMA,TAKIP_NO,KARGOHTML,TARIH) VALUES(?,?,?,?,?,?)");
 
+    QHash<QString, double> openOrdered[3]; // per depot: product -> ordered, not yet delivered
     const char *sevkFirma[] = {"Anlaşmalı Kargo", "Firma Aracı", "Ambar / Nakliye", "Müşteri Teslim Alacak"};
     const char *orderNotes[] = {"", "", "", "Öğleden önce teslim", "Faturayı e-posta ile gönderin", "Eksik ürün varsa bekletmeyin",
                                 "Araç serviste, acil", "Kampanya fiyatından"};
@@ -285,6 +286,8 @@ void Builder::buildOrders()
                             ds(erpDate.addDays(2)), cu.vadeGun, vade, QString(), cu.kosul, branch + 1, branch, cu.salesperson,
                             0, nullptr, closed ? NullableText{dts(QDateTime(erpDate.addDays(15), QTime(17, 0)))} : NullableText{});
                 const double rest = l.qty - done;
+                if (rest > 0 && !closed)
+                    openOrdered[branch][p.code] += rest;
                 if (rest > 0 && !closed && m_rng.chance(0.15)) {
                     const bool settled = m_rng.chance(0.3);
                     bakiye.run(cu.code, ds(m_today.addDays(-m_rng.below(3))), p.code, fisNo, rest,
@@ -329,10 +332,51 @@ void Builder::buildOrders()
             }
         }
     }
+    Stmt mussip(m_db, "UPDATE TB_STOKDEPO SET MUSSIPMIK=? WHERE STOK_KODU=? AND DEPO_KODU=?");
+    for (int d = 0; d < 3; ++d)
+        for (auto it = openOrdered[d].cbegin(); it != openOrdered[d].cend(); ++it)
+            mussip.run(it.value(), it.key(), d + 1);
 }
 
 void Builder::buildPurchaseOrders()
 {
+    // purchases from the suppliers: a delivery note for what already arrived of an order, and a
+    // purchase invoice a month per supplier over the last year
+    Stmt purchaseLine(m_db,
+                      "INSERT INTO TBLSTHAR(STOK_KODU,FISNO,SIRA,STHAR_GCMIK,STHAR_GCKOD,STHAR_TARIH,STHAR_NF,STHAR_BF,STHAR_KDV,"
+                      "STHAR_FTIRSIP,STHAR_HTUR,STHAR_BGTIP,STHAR_ACIKLAMA,STHAR_CARIKOD,STHAR_SIPNUM,STRA_SIPKONT,SUBE_KODU,"
+                      "DEPO_KODU,IRSALIYE_NO,IRSALIYE_TARIH) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Stmt purchaseHead(m_db,
+                      "INSERT INTO TBLFATUIRS(SUBE_KODU,FTIRSIP,FATIRS_NO,CARI_KODU,TARIH,TIPI,KDV_DAHILMI,ACIKLAMA,FATKALEM_ADEDI,"
+                      "BRUTTUTAR,KDV,GENELTOPLAM,SIPARIS_NO,KAYITYAPANKUL,KAYITTARIHI) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    {
+        std::vector<std::vector<int>> byBrand(m_brands.size());
+        for (size_t i = 0; i < m_products.size(); ++i)
+            byBrand[size_t(m_products[i].brandIndex)].push_back(int(i));
+        int invoiceNo = 0;
+        for (int month = 11; month >= 0; --month) {
+            for (size_t b = 0; b < byBrand.size(); ++b) {
+                if (byBrand[b].empty())
+                    continue;
+                const QString supplier = QStringLiteral("320.%1").arg(int(b) + 1, 3, 10, QLatin1Char('0'));
+                const QString no = nextDocNo(QLatin1Char('G'), invoiceNo);
+                const QDate date = m_today.addDays(-(month * 30 + m_rng.below(30)));
+                double total = 0;
+                int sira = 0;
+                for (int k = 0; k < 8; ++k) {
+                    const Product &p = m_products[size_t(byBrand[b][size_t(m_rng.below(int(byBrand[b].size())))])];
+                    const double qty = double(p.minQty * qMax(1, p.caseQty) * m_rng.range(1, 4));
+                    total += p.purchasePrice * qty;
+                    purchaseLine.run(p.code, no, ++sira, qty, "G", ds(date), p.purchasePrice, p.purchasePrice, p.kdv, "2", "H", "F",
+                                     supplier, supplier, QString(), 0, 0, 1, QString(), nullptr);
+                }
+                purchaseHead.run(0, "2", no, supplier, ds(date), 2, "H", QStringLiteral("ALIŞ FATURASI"), sira, round2(total),
+                                 round2(total * 0.2), round2(total * 1.2), QString(), "SATINALMA",
+                                 dts(QDateTime(date, QTime(15, 0))));
+            }
+        }
+    }
+
     Stmt sipamas(m_db,
                  "INSERT INTO TBLSIPAMAS(SUBE_KODU,FTIRSIP,FATIRS_NO,CARI_KODU,TARIH,TIPI,ACIKLAMA,PLA_KODU,BRUTTUTAR,KDV,"
                  "GENELTOPLAM,FATKALEM_ADEDI,KAYITYAPANKUL,KAYITTARIHI) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -349,6 +393,8 @@ void Builder::buildPurchaseOrders()
         const QDate date = m_today.addDays(-m_rng.range(1, 25));
         double total = 0;
         int line = 0;
+        QString noteNo;
+        int noteLine = 0;
         for (size_t k = start; k < end; ++k) {
             const Product &p = m_products[size_t(m_inTransit[k].first)];
             const double qty = m_inTransit[k].second;
@@ -358,7 +404,17 @@ void Builder::buildPurchaseOrders()
             sipatra.run(p.code, fisNo, qty + arrived, qty + arrived, "G", ds(date), p.purchasePrice, p.purchasePrice, p.kdv,
                         arrived, "7", "H", supplier, supplier, ++line, ds(date.addDays(m_rng.range(5, 20))), 1, 0, 0,
                         m_rng.chance(0.03) ? NullableText{QStringLiteral("P")} : NullableText{});
+            if (arrived > 0) {
+                if (noteNo.isEmpty())
+                    noteNo = nextDocNo(QLatin1Char('M'), m_noteCounter);
+                purchaseLine.run(p.code, noteNo, ++noteLine, arrived, "G", ds(date.addDays(3)), p.purchasePrice,
+                                 p.purchasePrice, p.kdv, "4", "H", "I", supplier, supplier, fisNo, line, 0, 1, noteNo,
+                                 ds(date.addDays(3)));
+            }
         }
+        if (!noteNo.isEmpty())
+            purchaseHead.run(0, "4", noteNo, supplier, ds(date.addDays(3)), 2, "H", QStringLiteral("ALIŞ İRSALİYESİ"), noteLine,
+                             0.0, 0.0, 0.0, fisNo, "DEPO", dts(QDateTime(date.addDays(3), QTime(11, 0))));
         sipamas.run(0, "7", fisNo, supplier, ds(date), 2, QStringLiteral("Tedarikçi siparişi"), "", round2(total),
                     round2(total * 0.2), round2(total * 1.2), line, "SATINALMA", dts(QDateTime(date, QTime(9, 30))));
     }
@@ -501,7 +557,7 @@ void Builder::buildAccounts()
                     if (vade < m_today) {
                         const double s = m_rng.unit();
                         durum = s < 0.7 ? QStringLiteral("T") : s < 0.9 ? QStringLiteral("C") : QStringLiteral("K");
-                    } else if (m_rng.chance(0.15)) {
+                    } else if (!lastChance && m_rng.chance(0.15)) {
                         durum = QStringLiteral("C");
                     }
                     if (durum == QLatin1String("C")) {
@@ -539,6 +595,17 @@ void Builder::buildAccounts()
                 }
                 balance -= amount;
             }
+        }
+        if (dueToday) {
+            // a cheque given three weeks ago that falls due today
+            const QDate date = m_today.addDays(-20);
+            const double amount = round2(double(m_rng.range(20, 200)) * 100.0);
+            const QString evrak = QString::number(++cekNo);
+            cek.run(cu.code, QStringLiteral("Çek"), evrak, QStringLiteral("A%1").arg(m_rng.range(100, 999)), ds(m_today), cu.name,
+                    amount, QString::fromUtf8(banks[m_rng.below(6)]) + QLatin1Char(' ') + cu.il + QStringLiteral(" ŞB."),
+                    NullableText{}, QString(), QStringLiteral("B"), ds(date));
+            cahar.run(cu.code, ds(date), ds(m_today), evrak, QStringLiteral("ÇEK TAHSİLATI"), 0.0, amount, "E", cu.salesperson,
+                      branch, "", dts(QDateTime(date, QTime(11, 30))));
         }
         if ((ci & 63) == 0)
             progress(75 + int(17.0 * double(ci) / double(m_customers.size())), QStringLiteral("Cari hareketler ve faturalar"));
