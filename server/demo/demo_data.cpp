@@ -647,7 +647,7 @@ void Builder::buildPeople()
               "INSERT INTO tb_carisabit(cari_kod,cari_isim,adres1,adres2,il,ilce,tel1,tel2,email,vergi_dairesi,"
               "vergi_no,plasiyer_kodu,kosul_kodu,grubu,bolge_kodu,cari_durumu,AYNICARI,IS_KARGOLIMIT,CARICARPAN,"
               "VADE_GUN,RISK_LIMITI,AKTIF,TERMINAL_SAYISI,SIFRE_DEGISMELI,KAYIT_TARIHI,sifre1,sifre2,sifre3,"
-              "kl_bakiye,kl_sizin_fiyatiniz) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+              "kl_bakiye,kl_sizin_fiyatiniz,ODEME_ONCE) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Stmt yetki(m_db,
                "INSERT INTO TB_CARIYETKI(CARI_KOD,TERMINAL_NO,SIPARIS_GECME,ARAMA_YAPSIN,HAREKET_GORME,"
                "YASLANDIRMA_GORME,POS_KULLANIM,BEKLEMEVRAK_GORME,ENCOKSATAN_GORME,REPXPERT_GORME,RESIM_GOSTER,"
@@ -725,7 +725,7 @@ void Builder::buildPeople()
                  m_rng.chance(0.85) ? 1 : 0, m_rng.chance(0.9) ? 1.0 : (m_rng.chance(0.5) ? 1.02 : 0.98), c.vadeGun,
                  double(50000 * m_rng.range(1, 20)), 1, c.terminals, mustChange, dts(QDateTime(since, QTime(10, 0))),
                  pass1, NullableText{pass2}, NullableText{pass3},
-                 m_rng.chance(0.1) ? 2 : 0, 0);
+                 m_rng.chance(0.1) ? 2 : 0, 0, c.kosul == QLatin1String("K4") && i >= 4 && m_rng.chance(0.5) ? 1 : 0);
         for (int t = 1; t <= c.terminals; ++t)
             terminal.run(c.code, t, 0, QStringLiteral("HDD-%1").arg(m_rng.next() % 100000000, 8, 16, QLatin1Char('0')).toUpper(),
                          QStringLiteral("CPU-%1").arg(m_rng.next() % 100000000, 8, 16, QLatin1Char('0')).toUpper(),

@@ -234,6 +234,7 @@ CREATE TABLE tb_carisabit (
   CARICARPAN      REAL NOT NULL DEFAULT 1,                   -- price multiplier on ERP transfer
   VADE_GUN        INTEGER NOT NULL DEFAULT 30,
   RISK_LIMITI     REAL NOT NULL DEFAULT 0,
+  ODEME_ONCE      INTEGER NOT NULL DEFAULT 0,                -- 1: pays by card before an order is written
   BAKIYE          REAL NOT NULL DEFAULT 0,
   AKTIF           INTEGER NOT NULL DEFAULT 1,
   TERMINAL_SAYISI INTEGER NOT NULL DEFAULT 1,                -- terminals the customer may use
