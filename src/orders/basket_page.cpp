@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,9 +58,16 @@ GridColumn col(const QString &name, const QString &field, const QString &caption
     return c;
 }
 
+// "2026-12-12 09:30:15.123" shown as "12.12.2026 09:30".
+QString DateTimeText(const QVariant &v)
+{
+    const QDateTime dt = QDateTime::fromString(asText(v).left(19), Qt::ISODate);
+    return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : asText(v);
+}
+
 GridColumn statusColumn(const QString &name, const QString &field)
 {
-    GridColumn c = col(name, field, QStringLiteral("Stok Durumu"), 70);
+    GridColumn c = col(name, field, QStringLiteral("Stok Durumu"), 96);
     c.alignment = Qt::AlignCenter;
     c.icon = [field](const RowSet &rows, int row) {
         const StokDurumBilgi *d = StokDurumBul(asText(rows.value(row, field)));
@@ -212,7 +220,9 @@ void TBasketPage::buildGrid()
     m_grid->addColumn(col(QStringLiteral("grdSepetViewNot"), QStringLiteral("sp_not"), QStringLiteral("Not"), 120));
     m_grid->addColumn(col(QStringLiteral("grdSepetViewSepetKayit"), QStringLiteral("sepet_kayit"), QStringLiteral("Sepete atan"), 110));
     m_grid->addColumn(col(QStringLiteral("grdSepetViewUreticiKodu"), QStringLiteral("uretici_kodu"), QStringLiteral("ORJİNAL KODU"), 110));
-    m_grid->addColumn(col(QStringLiteral("grdSepetViewKayitZamani"), QStringLiteral("kayit_zamani"), QStringLiteral("Tarih Saat"), 120));
+    GridColumn zaman = col(QStringLiteral("grdSepetViewKayitZamani"), QStringLiteral("kayit_zamani"), QStringLiteral("Tarih Saat"), 118);
+    zaman.text = [](const QVariant &v, const RowSet &, int) { return DateTimeText(v); };
+    m_grid->addColumn(zaman);
     m_grid->addColumn(col(QStringLiteral("grdSepetViewMarka"), QStringLiteral("marka"), QStringLiteral("Tedarikçi"), 90));
     GridColumn muadil = col(QStringLiteral("grdv_spt_Muadil"), QStringLiteral("muadil"), QStringLiteral("M"), 34);
     muadil.alignment = Qt::AlignCenter;

@@ -1,0 +1,359 @@
+// The basket page, its dialogs and the payment pages on a small embedded database, driven by
+// objectName; PNGs of the screens are written when VARENDO_SHOTS names a folder.
+#include "basket_dialogs.h"
+#include "basket_page.h"
+#include "basket_store.h"
+#include "data_grid.h"
+#include "db_query.h"
+#include "orders_fixture.h"
+#include "payment_pages.h"
+#include "properties.h"
+#include "recording_presenter.h"
+#include "siparis_ekle_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace varendo;
+using namespace orders_fixture;
+
+namespace {
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VARENDO_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+template <typename T>
+T *child(QObject *o, const char *name)
+{
+    T *c = o->findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+} // namespace
+
+class TestBasketPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Database> db;
+    std::unique_ptr<StatementEngine> engine;
+    RecordingPresenter presenter;
+    std::unique_ptr<ScopedPresenter> scoped;
+    TProperties props;
+    TProgramUser user;
+    std::unique_ptr<TBasketPage> page;
+
+    int count(const QString &sql) { return asInt(engine->execute(sql, {}).value(0, 0)); }
+
+private Q_SLOTS:
+    void init()
+    {
+        db = std::make_unique<Database>();
+        db->create();
+        engine = db->open();
+        presenter.clear();
+        presenter.defaultAnswer = true;
+        scoped = std::make_unique<ScopedPresenter>(&presenter);
+        user = customer();
+        user.Cariisim = QStringLiteral("Birinci Oto");
+        BasketStore s(*engine);
+        const BasketWriter w = BasketWriter::fromUser(user);
+        s.writeLine("C1", "P1", Decimal::fromInt(3), {}, "", {}, w);
+        s.writeLine("C1", "P2", Decimal::fromInt(5), {}, "acil", {}, w);
+        s.writeLine("C1", "P3", Decimal::fromInt(2), {}, "", {}, BasketWriter::fromUser(salesperson()));
+        s.writeLine("C1", "P5", Decimal::fromInt(10), {}, "", {}, w);
+        engine->execute("update tb_sepet set sp_onay=1 where stok_kodu in ('P1','P2','P5')", {});
+        page = std::make_unique<TBasketPage>(props, user);
+        BasketPageHooks hooks;
+        hooks.engine = [this] { return engine.get(); };
+        page->setHooks(hooks);
+        page->fillBranches({BranchItem{"Merkez", "11", 1}, BranchItem{"Ankara", "22", 2}}, true);
+        page->resize(1280, 640);
+    }
+    void cleanup()
+    {
+        page.reset();
+        scoped.reset();
+        engine.reset();
+        db.reset();
+    }
+
+    void opensWithTotals();
+    void markingOneLineAndAll();
+    void userBasketScope();
+    void deletingLinesAndBasket();
+    void closeCheckSwitchesToWholeBasket();
+    void commandsOnEmptyBasketDoNothing();
+    void sendingAnOrderFromThePage();
+    void quantityDialog();
+    void shippingDialog();
+    void moveDialogRefusesSameCustomer();
+    void keyHelpWidths();
+    void paymentPages();
+};
+
+void TestBasketPage::opensWithTotals()
+{
+    page->openBasket();
+    page->show();
+    QCOMPARE(page->lineCount(), 4);
+    QCOMPARE(child<QLineEdit>(page.get(), "edtBrutTutar")->text(), QString("402,45"));
+    QCOMPARE(child<QLineEdit>(page.get(), "edtIskonto")->text(), QString("53,99"));
+    QCOMPARE(child<QLineEdit>(page.get(), "edtAraToplam")->text(), QString("348,46"));
+    QCOMPARE(child<QLineEdit>(page.get(), "edtKDV")->text(), QString("69,69"));
+    QCOMPARE(child<QLineEdit>(page.get(), "edtGenelToplam")->text(), QString("418,15"));
+    QVERIFY(!child<QWidget>(page.get(), "grpKarsilanabilir")->isVisible());
+    page->setSatisfiableTotalsShown(true);
+    page->openBasket();
+    QVERIFY(child<QWidget>(page.get(), "grpKarsilanabilir")->isVisible());
+    QCOMPARE(child<QLineEdit>(page.get(), "edtKGenelToplam")->text(), QString("415,75"));
+    QCOMPARE(page->grid()->summaryText("miktar"), QString("T.Miktar: 20"));
+    QTest::qWait(50);
+    shot(page.get(), "basket_page");
+}
+
+void TestBasketPage::markingOneLineAndAll()
+{
+    page->openBasket();
+    // The "Onay" cell of the P3 line.
+    const int row = [&] {
+        for (int r = 0; r < page->lineCount(); ++r)
+            if (asText(page->grid()->rowSet().value(r, u"stok_kodu")) == "P3")
+                return r;
+        return -1;
+    }();
+    QVERIFY(row >= 0);
+    RowSetModel *m = page->grid()->model();
+    const int onayCol = page->grid()->findColumn("grdSepetViewOnay");
+    QVERIFY(m->setData(m->index(m->viewRow(row), onayCol), Qt::Checked, Qt::CheckStateRole));
+    QTRY_COMPARE(count("select sp_onay from tb_sepet where stok_kodu='P3'"), 1);
+    QTRY_VERIFY(page->totals().brut.toString(2) != QString("402.45"));
+    // "Tümünü Seç" unticked: everything unmarked, the caption says so.
+    auto *all = child<QCheckBox>(page.get(), "chkTumunuSec");
+    all->click();
+    QCOMPARE(all->text(), QString("Tümünü Boşalt"));
+    QCOMPARE(count("select count(*) from tb_sepet where sp_onay=1"), 0);
+    QVERIFY(page->totals().genelToplam().isZero());
+    all->click();
+    QCOMPARE(all->text(), QString("Tümünü Seç"));
+    QCOMPARE(count("select count(*) from tb_sepet where sp_onay=1"), 4);
+}
+
+void TestBasketPage::userBasketScope()
+{
+    page->openBasket();
+    child<QRadioButton>(page.get(), "rbKullaniciSepeti")->setChecked(true);
+    QCOMPARE(page->lineCount(), 3); // the salesperson's P3 line is not the user's
+    auto *all = child<QCheckBox>(page.get(), "chkTumunuSec");
+    all->click(); // unmark the user's lines only
+    QCOMPARE(count("select count(*) from tb_sepet where sp_onay=1"), 0);
+    engine->execute("update tb_sepet set sp_onay=1 where stok_kodu='P3'", {});
+    presenter.answers.enqueue(true);
+    page->deleteBasket();
+    QCOMPARE(count("select count(*) from tb_sepet"), 1);
+    QCOMPARE(presenter.questions().value(0), QString("Sepet silinecektir,Eminmisiniz?"));
+}
+
+void TestBasketPage::deletingLinesAndBasket()
+{
+    page->openBasket();
+    page->grid()->setCurrentRow(0);
+    const QString first = asText(page->grid()->currentValue("stok_kodu"));
+    presenter.answers.enqueue(false);
+    page->deleteLine();
+    QCOMPARE(count("select count(*) from tb_sepet"), 4);
+    presenter.answers.enqueue(true);
+    page->deleteLine();
+    QCOMPARE(presenter.questions().value(1), QString("Satır silinecek eminmisiniz..."));
+    QCOMPARE(count(QString("select count(*) from tb_sepet where stok_kodu='%1'").arg(first)), 0);
+    QCOMPARE(page->lineCount(), 3);
+    presenter.answers.enqueue(true);
+    child<QPushButton>(page.get(), "btnTumSepetiSil")->click();
+    QCOMPARE(count("select count(*) from tb_sepet"), 0);
+    QCOMPARE(child<QLineEdit>(page.get(), "edtGenelToplam")->text(), QString("0,00"));
+}
+
+void TestBasketPage::closeCheckSwitchesToWholeBasket()
+{
+    child<QRadioButton>(page.get(), "rbKullaniciSepeti")->setChecked(true);
+    engine->execute("delete from tb_sepet where plasiyermi='H'", {});
+    page->openBasket();
+    QCOMPARE(page->lineCount(), 0);
+    QVERIFY(page->basketHasLinesAtClose()); // the salesperson's line counts
+    QVERIFY(page->allLinesChosen());
+    BasketPageHooks broken;
+    broken.engine = []() -> StatementEngine * { throw DbError("bağlantı yok"); };
+    page->setHooks(broken);
+    QVERIFY(!page->basketHasLinesAtClose());
+}
+
+void TestBasketPage::commandsOnEmptyBasketDoNothing()
+{
+    engine->execute("delete from tb_sepet", {});
+    page->openBasket();
+    page->deleteLine();
+    page->deleteBasket();
+    page->markAll();
+    page->changeQuantity();
+    QVERIFY(presenter.entries.isEmpty());
+}
+
+void TestBasketPage::sendingAnOrderFromThePage()
+{
+    page->openBasket();
+    child<QPlainTextEdit>(page.get(), "mmNotlar")->setPlainText("Öğlen teslim");
+    page->shippingDialog = [](const RowSet &types) -> std::optional<ShippingChoice> {
+        return ShippingChoice{asText(types.value(1, u"SEVK_TIPI")), QString()};
+    };
+    child<QRadioButton>(page.get(), "rdoSevkiyatYeri_1")->setChecked(true);
+    props.IsCokluSube = true;
+    presenter.answers.enqueue(true); // "Sipariş Ankara geçilecek eminmisiniz?"
+    child<QPushButton>(page.get(), "btnSiparisGonder")->click();
+    QCOMPARE(presenter.questions().value(0), QString("Sipariş Ankara geçilecek eminmisiniz?"));
+    QCOMPARE(presenter.lastMessage(), QString("Sipariş Başarıyla Kaydedildi . Sipariş No : 1"));
+    QCOMPARE(child<QPlainTextEdit>(page.get(), "mmNotlar")->toPlainText(), QString());
+    QCOMPARE(page->lineCount(), 1);
+    const RowSet o = engine->execute("select SUBE_KODU, DEPO_KODU, siparis_not, SEVKFIRMA from tb_siparis", {});
+    QCOMPARE(asInt(o.value(0, 0)), 2);
+    QCOMPARE(asInt(o.value(0, 1)), 2);
+    QCOMPARE(asText(o.value(0, 2)), QString("Öğlen teslim"));
+    QCOMPARE(asText(o.value(0, 3)), QString("KARGO"));
+    QVERIFY(child<QPushButton>(page.get(), "btnSiparisGonder")->isEnabled());
+}
+
+void TestBasketPage::quantityDialog()
+{
+    OrderProduct p;
+    p.StokKodu = "P1";
+    p.StokAdi = "Fren Balatası";
+    p.Birim = "ADET";
+    p.ListeFiat = 100;
+    p.NetFiat = 85.5;
+    p.KdvliNetFiyat = 102.6;
+    p.StokDurum = "5YOK";
+    p.StokDurum1 = "1VAR";
+    p.StokDurum2 = "2KRT";
+    p.MinSiparis = 1;
+    p.KoliAdedi = 12;
+    p.IskontoKisit = 10;
+    p.Image = 1;
+    p.GonderimYeri = "liste";
+    TProgramUser pls = salesperson();
+    QuantityDialogLogic logic(*engine, pls, props, p);
+    TfrmSiparisEkle dlg(logic, SearchGridView());
+    dlg.show();
+    QTest::qWait(30);
+    QCOMPARE(child<QPushButton>(&dlg, "btnSepeteEkle")->text(), QString("Sepete Ekle"));
+    QVERIFY(child<QLineEdit>(&dlg, "edtCepIsk")->isVisible());
+    QCOMPARE(child<QLabel>(&dlg, "lblStokKodu")->text(), QString("Stok Kodu  : (10)"));
+    // Leaving the pocket discount recomputes the price.
+    auto *cep = child<QLineEdit>(&dlg, "edtCepIsk");
+    cep->setText("5");
+    Q_EMIT cep->editingFinished();
+    QCOMPARE(child<QLineEdit>(&dlg, "edtFiyat")->text(), QString("81,22")); // 85.5 × 0.95 = 81.225 -> 81.22
+    child<QLineEdit>(&dlg, "edtMiktar")->setText("6");
+    child<QLineEdit>(&dlg, "edtNot")->setText("Raf 3");
+    shot(&dlg, "quantity_dialog");
+    presenter.answers.enqueue(true); // complete to 12
+    child<QPushButton>(&dlg, "btnSepeteEkle")->click();
+    QVERIFY(dlg.written());
+    const RowSet r = engine->execute("select miktar, cep_isk, sp_not, kayit_id from tb_sepet where stok_kodu='P1'", {});
+    QCOMPARE(asReal(r.value(0, 0)), 12.0);
+    QCOMPARE(asReal(r.value(0, 1)), 5.0);
+    QCOMPARE(asText(r.value(0, 2)), QString("Raf 3"));
+    QCOMPARE(asText(r.value(0, 3)), QString("PL1"));
+}
+
+void TestBasketPage::shippingDialog()
+{
+    const RowSet types = engine->execute("EXEC ap_CariSepetSevkTipiGetir :CARIKOD,:TIP", {{"CARIKOD", "C1"}, {"TIP", true}});
+    TfrmSiparisBilgi dlg(types, true, QString());
+    dlg.show();
+    QTest::qWait(30);
+    QCOMPARE(dlg.typeCombo()->currentIndex(), 0);
+    dlg.accept();
+    QCOMPARE(presenter.lastMessage(), QString("Lüften Sevk Şeklini seçiniz..."));
+    QVERIFY(dlg.isVisible());
+    dlg.typeCombo()->setCurrentIndex(2);
+    QCOMPARE(child<QLineEdit>(&dlg, "edtSonSiparis")->text(), QString("Aynı gün"));
+    dlg.trackingNo()->setChecked(true);
+    shot(&dlg, "order_dialog");
+    dlg.accept();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.choice().sevkFirma, QString("SERVİS"));
+    QCOMPARE(dlg.choice().sevkTipi, QString("BYOK"));
+    TfrmSiparisBilgi off(types, false, "ravlin");
+    QCOMPARE(off.typeCombo()->currentIndex(), 1);
+    QCOMPARE(off.choice().sevkTipi, QString());
+}
+
+void TestBasketPage::moveDialogRefusesSameCustomer()
+{
+    TProgramUser pls = salesperson();
+    pls.Cariisim = "Birinci Oto";
+    TfrmSepetCariDegistirme dlg(*engine, pls, true, {});
+    dlg.newCodeField()->setText("C1");
+    dlg.change();
+    QCOMPARE(presenter.lastMessage(), QString("Yeni cari Kod girmelisiniz."));
+    dlg.newCodeField()->setText("C2");
+    QVERIFY(dlg.checkNewCode());
+    QCOMPARE(child<QLineEdit>(&dlg, "edtYeniCariIsim")->text(), QString("İkinci Oto"));
+    dlg.change();
+    QVERIFY(dlg.moved());
+    QCOMPARE(count("select count(*) from tb_sepet where cari_kodu='C2'"), 3);
+}
+
+void TestBasketPage::keyHelpWidths()
+{
+    TfrmTusBilgisi a(true), b(false);
+    QCOMPARE(a.width(), 541);
+    QCOMPARE(b.width(), 235);
+}
+
+void TestBasketPage::paymentPages()
+{
+    props.PosExternal = true;
+    props.SanalPosUrl = "https://pos.example/";
+    TPaymentPages pages(props, user);
+    pages.setEngineProvider([this] { return engine.get(); });
+    QStringList opened;
+    pages.setExternalOpener([&](const QString &a) { opened << a; });
+    pages.applySettings();
+    pages.tabPosShow();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].startsWith("https://pos.example/Home/IndexNewLite?SiparisOnNo="));
+    // Marked by an order: showing the page creates no request.
+    pages.markForOrder();
+    pages.tabPosShow();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(pages.posTag(), 0);
+    pages.tabPosShow();
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(count("select count(*) from TB_ODEMEISTEK"), 2);
+    QVERIFY(!pages.DigerSanalPos());
+    QCOMPARE(pages.btnSanalPosClick(), QString("tabPosMakbuz"));
+    pages.tabPosMakbuzShow();
+    QCOMPARE(pages.receiptsGrid()->rowSet().rowCount(), 1);
+    QCOMPARE(pages.receiptsGrid()->currentRow(), 0);
+    pages.makbuzPage()->resize(900, 300);
+    shot(pages.makbuzPage(), "receipts");
+    delete pages.duyuruPage();
+    delete pages.posPage();
+    delete pages.pos2Page();
+    delete pages.makbuzPage();
+}
+
+QTEST_MAIN(TestBasketPage)
+#include "test_basket_page.moc"
