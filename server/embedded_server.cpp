@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QAtomicInt>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
@@ -166,8 +167,12 @@ QString EmbeddedServer::databaseFile(const ConnectionSpec &spec)
     return QDir(spec.host).filePath(spec.database + QStringLiteral(".sqlite"));
 }
 
-std::unique_ptr<EmbeddedEngine> EmbeddedServer::open(const ConnectionSpec &spec, const QString &connectionName)
+std::unique_ptr<EmbeddedEngine> EmbeddedServer::open(const ConnectionSpec &spec, const QString &requestedName)
 {
+    // Each link gets a Qt connection of its own: a caller that reopens under the same name while the old
+    // link still exists must not take (or later remove) the other's connection.
+    static QAtomicInt serial;
+    const QString connectionName = requestedName + QStringLiteral("#") + QString::number(serial.fetchAndAddRelaxed(1) + 1);
     if (spec.database.isEmpty() || spec.database.contains(u'/') || spec.database.contains(u'\\')
         || spec.database.startsWith(u'.'))
         throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(spec.database));

@@ -3,6 +3,7 @@
 #include "properties.h"
 #include "sqlite_session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -162,6 +163,29 @@ private Q_SLOTS:
         // The tool's links are gone from the registry once it ends.
         b = tool({u"exec"_qs, dir.path(), u"SELECT COUNT(*) FROM master.sys.sysprocesses WHERE program_name = 'varendo-db'"_qs});
         QCOMPARE(b.out.section(u'\n', 1, 1), u"1"_qs); // only the asking one
+    }
+
+    // A writer in another process waits for the busy time-out (5 s), then fails with a clear message.
+    void lockedFileTimesOutInAnotherProcess()
+    {
+        ConnectionSpec spec;
+        spec.host = dir.path();
+        spec.database = QStringLiteral("VARENDO");
+        spec.userName = QStringLiteral("varendo");
+        spec.password = QStringLiteral("Gizli'Şifre 1");
+        auto holder = EmbeddedServer::open(spec, QStringLiteral("holder"));
+        holder->beginTransaction();
+        holder->execute(QStringLiteral("INSERT INTO TB_PROBE (V, N) VALUES ('held', 3)"), {});
+        QElapsedTimer t;
+        t.start();
+        const Run r = tool({u"exec"_qs, dir.path(), u"INSERT INTO TB_PROBE (V, N) VALUES ('blocked', 3)"_qs});
+        const qint64 waited = t.elapsed();
+        holder->commit();
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"busy"_qs) && r.err.contains(u"locked"_qs), qPrintable(r.err));
+        QVERIFY2(waited >= 4500 && waited < 30000, qPrintable(QString::number(waited)));
+        const Run after = tool({u"exec"_qs, dir.path(), u"SELECT V FROM TB_PROBE WHERE N = 3"_qs});
+        QCOMPARE(after.out, u"V\nheld\n"_qs);
     }
 
     // The whole path an administrator takes: create with demo data, then query it.
