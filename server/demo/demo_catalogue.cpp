@@ -175,9 +175,6 @@ void Builder::buildProducts()
             p.oldPrice = round2(p.listPrice / m_rng.real(1.03, 1.15));
         }
         p.picture = m_rng.chance(0.75);
-        m_bySub[size_t(p.subIndex)].push_back(int(m_products.size()));
-        if (!p.fits.empty())
-            m_bySubMake[p.subIndex * 16 + p.fits.front() / 8].push_back(int(m_products.size()));
         m_products.push_back(p);
         // a kit variant: the ERP knows it by the code before "_K"
         if (m_rng.chance(0.005) && m_products.size() < size_t(m_productCount)) {
@@ -187,9 +184,17 @@ void Builder::buildProducts()
             kit.listPrice = round2(kit.listPrice * 1.9);
             kit.purchasePrice = round2(kit.purchasePrice * 1.9);
             kit.priceChangeDaysAgo = -1;
-            m_bySub[size_t(kit.subIndex)].push_back(int(m_products.size()));
             m_products.push_back(kit);
         }
+    }
+    // rows go in in key order: every product table is keyed by the product code, and appending to
+    // a B-tree is much cheaper than inserting all over it
+    std::sort(m_products.begin(), m_products.end(), [](const Product &a, const Product &b) { return a.code < b.code; });
+    for (size_t i = 0; i < m_products.size(); ++i) {
+        const Product &p = m_products[i];
+        m_bySub[size_t(p.subIndex)].push_back(int(i));
+        if (!p.fits.empty())
+            m_bySubMake[p.subIndex * 16 + p.fits.front() / 8].push_back(int(i));
     }
 
     // phase 2: equivalence groups among products of one sub-category
