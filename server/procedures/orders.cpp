@@ -106,8 +106,9 @@ RowSet sepetCariDegisim(ProcContext &ctx)
     return {};
 }
 
-// Payment first when the card page is active and the customer pays cash (payment term 0 days) or the
-// order would take the balance over the customer's risk limit. Salespeople's orders are not held.
+// Payment first when the card page is active and the customer is one that pays before ordering
+// (ODEME_ONCE), or the order would take the balance over the customer's risk limit. Salespeople's
+// orders are not held.
 RowSet odemeyeYonlendir(ProcContext &ctx)
 {
     RowSet out(QStringList{QStringLiteral("ODEMEONCE"), QStringLiteral("ODENECEKTUTAR")});
@@ -116,12 +117,12 @@ RowSet odemeyeYonlendir(ProcContext &ctx)
     const bool posActive = ctx.scalar(QStringLiteral("SELECT IFNULL(MAX(SANALPOS_ISACTIVE), 0) FROM tb_ayarlar")).toInt() != 0;
     if (posActive && !ctx.flag(u"PLASIYERMI")) {
         const RowSet c = ctx.query(QStringLiteral(
-            "SELECT VADE_GUN, RISK_LIMITI, BAKIYE FROM tb_carisabit WHERE cari_kod = :CARIKOD"));
+            "SELECT ODEME_ONCE, RISK_LIMITI, BAKIYE FROM tb_carisabit WHERE cari_kod = :CARIKOD"));
         if (!c.isEmpty()) {
-            const int vade = c.value(0, 0).toInt();
+            const bool odemeOnce = c.value(0, 0).toInt() != 0;
             const double risk = c.value(0, 1).toDouble();
             const double bakiye = c.value(0, 2).toDouble();
-            first = vade == 0 || (risk > 0 && bakiye + tutar > risk);
+            first = odemeOnce || (risk > 0 && bakiye + tutar > risk);
         }
     }
     out.addRow({first ? 1 : 0, tutar});

@@ -34,7 +34,7 @@ inline const char *FixtureSql[] = {
     "INSERT INTO tb_carisabit (cari_kod, cari_isim, plasiyer_kodu, kosul_kodu, VADE_GUN, RISK_LIMITI, BAKIYE) "
     "VALUES ('C1', 'Birinci Oto', 'PL1', 'K1', 30, 0, 0)",
     "INSERT INTO tb_carisabit (cari_kod, cari_isim, plasiyer_kodu, kosul_kodu, VADE_GUN) VALUES ('C2', 'İkinci Oto', 'PL1', 'K1', 30)",
-    "INSERT INTO tb_carisabit (cari_kod, cari_isim, plasiyer_kodu, kosul_kodu, VADE_GUN) VALUES ('C3', 'Peşin Oto', 'PL2', 'K1', 0)",
+    "INSERT INTO tb_carisabit (cari_kod, cari_isim, plasiyer_kodu, kosul_kodu, VADE_GUN, ODEME_ONCE) VALUES ('C3', 'Peşin Oto', 'PL2', 'K1', 0, 1)",
     "INSERT INTO tb_plasiyer (plasiyer_giris_kodu, plasiyer_kodu, plasiyer_adi) VALUES ('ali', 'PL1', 'Ali Satış')",
     "INSERT INTO TB_STOKSABIT (STOK_KODU, STOK_ADI, MARKA, LISTE_FIAT, KDV_ORANI, BR1_PAYDA, BR2_PAYDA, OLCU_BR1) "
     "VALUES ('P1', 'Fren Balatası', 'A', 100, 20, 1, 12, 'ADET')",

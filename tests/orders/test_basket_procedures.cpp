@@ -236,8 +236,8 @@ void TestBasketProcedures::paymentRedirect_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<bool>("payFirst");
     QTest::newRow("term customer") << "C1" << false << 100.0 << false;
-    QTest::newRow("cash customer") << "C3" << false << 100.0 << true;
-    QTest::newRow("cash customer, salesperson's order") << "C3" << true << 100.0 << false;
+    QTest::newRow("pays before ordering") << "C3" << false << 100.0 << true;
+    QTest::newRow("pays before ordering, salesperson's order") << "C3" << true << 100.0 << false;
     QTest::newRow("over the risk limit") << "C2" << false << 6000.0 << true;
     QTest::newRow("within the risk limit") << "C2" << false << 4000.0 << false;
 }
