@@ -155,8 +155,9 @@ void Builder::buildProducts()
             const int fitCount = m_rng.range(1, qMin(3, models));
             for (int k = 0; k < fitCount; ++k)
                 p.fits.push_back(quint16(make * 8 + (first + k) % models));
-            name += QLatin1Char(' ') + QString::fromUtf8(kMakes[make].name) + QLatin1Char(' ')
-                    + QString::fromUtf8(kMakes[make].models[first]);
+            const QString makeName = QString::fromUtf8(kMakes[make].name);
+            const QString modelName = QString::fromUtf8(kMakes[make].models[first]);
+            name += QLatin1Char(' ') + (modelName.startsWith(makeName) ? modelName : makeName + QLatin1Char(' ') + modelName);
             if (m_rng.chance(0.6))
                 name += QLatin1Char(' ') + QString::fromUtf8(kEngines[m_rng.below(int(std::size(kEngines)))]);
             p.makes = QString::fromUtf8(kMakes[make].name);
