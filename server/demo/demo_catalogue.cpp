@@ -141,6 +141,14 @@ void Builder::buildProducts()
         p.code = QStringLiteral("%1-%2").arg(QLatin1String(brand.prefix)).arg(100000 + i * 3 + m_rng.below(3));
 
         QString name = QString::fromUtf8(sub.product);
+        for (const SubVariant &v : kSubVariants) {
+            if (qstrcmp(v.code, sub.code) != 0)
+                continue;
+            int n = 0;
+            while (n < 6 && v.variants[n])
+                ++n;
+            name += QLatin1Char(' ') + QString::fromUtf8(v.variants[m_rng.below(n)]);
+        }
         const bool universal = p.main == QLatin1String("YAG");
         if (universal) {
             const char *kinds[] = {"SENTETİK", "YARI SENTETİK", "UZUN ÖMÜRLÜ", "PERFORMANS", "EKONOMİK"};

@@ -78,6 +78,21 @@ inline const Kosul kKosullar[] = {
     {"K5", "FİLO", {4, 2, 1}, 60, {20, 5, 2}},
 };
 
+// Technical details written after the name of some kinds of parts.
+struct SubVariant { const char *code; const char *variants[6]; };
+inline const SubVariant kSubVariants[] = {
+    {"ELK06", {"H1 12V 55W", "H4 12V 60/55W", "H7 12V 55W", "W5W 12V", "P21W 12V", "D1S 85V 35W"}},
+    {"ELK01", {"NİKEL", "PLATİN", "İRİDYUM", "ÇİFT PLATİN", nullptr, nullptr}},
+    {"FLT01", {"(SPİN-ON)", "(KARTUŞ)", nullptr, nullptr, nullptr, nullptr}},
+    {"FLT03", {"(AKTİF KARBONLU)", "(STANDART)", nullptr, nullptr, nullptr, nullptr}},
+    {"KAR04", {"450 MM", "500 MM", "550 MM", "600 MM", "650 MM", "700 MM"}},
+    {"MTR06", {"6PK1200", "6PK1538", "5PK1100", "4PK850", "6PK2100", "7PK1750"}},
+    {"SSP01", {"GAZLI", "YAĞLI", "SPOR GAZLI", nullptr, nullptr, nullptr}},
+    {"FRN01", {"SENSÖRLÜ", "SENSÖRSÜZ", "SERAMİK", nullptr, nullptr, nullptr}},
+    {"FRN02", {"HAVALI", "DÜZ", "DELİKLİ", nullptr, nullptr, nullptr}},
+    {"DBR01", {"3'LÜ SET", "2'Lİ SET", "RULMANLI SET", nullptr, nullptr, nullptr}},
+};
+
 inline const char *const kSub2[][2] = {
     {"OES", "Orijinal Ekipman"}, {"ESD", "Eşdeğer"}, {"YRL", "Yerli Üretim"}, {"ITH", "İthal"},
     {"PRM", "Premium Seri"}, {"EKO", "Ekonomik Seri"},
