@@ -293,7 +293,10 @@ int procs(const QStringList &args)
             else if (p.direction == ParamDirection::InputOutput)
                 text += QStringLiteral(" INOUT");
             if (p.hasDefault)
-                text += QStringLiteral(" = ") + (p.defaultValue.isNull() ? QStringLiteral("NULL") : cell(p.defaultValue));
+                text += QStringLiteral(" = ")
+                        + (p.defaultValue.isNull()                        ? QStringLiteral("NULL")
+                           : p.defaultValue.typeId() == QMetaType::QString ? u'\'' + p.defaultValue.toString() + u'\''
+                                                                           : cell(p.defaultValue));
             params << text;
         }
         out() << d->name << '(' << params.join(QStringLiteral(", ")) << ')' << (d->writes() ? " writes" : "") << '\n';
