@@ -26,7 +26,18 @@ constexpr int MaxWords = 8;
 
 // Customer prices and the state columns of one product row, over the candidate rows of `hit`
 // (a CTE with one column `rid` = TB_STOKSABIT.rowid, already ordered).
+QString productRowSqlText(bool withPicture, bool withExtra);
+
+// The statement text after the hit CTE never changes for a pair of switches: built once.
 QString productRowSql(const QString &hitCte, bool withPicture, bool withExtra)
+{
+    static const QString texts[4] = {productRowSqlText(false, false), productRowSqlText(false, true),
+                                     productRowSqlText(true, false), productRowSqlText(true, true)};
+    const QString &rest = texts[(withPicture ? 2 : 0) + (withExtra ? 1 : 0)];
+    return QStringLiteral("WITH hit AS (") + hitCte + rest;
+}
+
+QString productRowSqlText(bool withPicture, bool withExtra)
 {
     QString o;
     for (int i = 1; i <= 7; ++i) {
@@ -44,7 +55,7 @@ QString productRowSql(const QString &hitCte, bool withPicture, bool withExtra)
 
     // Level 1 (r): raw values. Level 2 (p): chain price. Level 3: campaign, VAT, presentation.
     return QStringLiteral(
-               "WITH hit AS (%1), "
+               "), "
                "r AS (SELECT s.STOK_KODU, s.STOK_ADI, s.URETICI_KODU, s.ORJINAL_KOD, s.MARKA, "
                "  s.ACIKLAMA, s.ACIKLAMA1, s.ACIKLAMA2, s.ARAC_MARKA, s.MUADILID, s.OLCU_BR1, s.BR1_PAYDA, "
                "  s.BR2_PAYDA, s.LISTE_FIAT, s.KDV_ORANI, s.DOV_FIAT, s.STOKPUAN, s.STOKPUANDEGER, s.RAF_KODU, "
@@ -56,30 +67,25 @@ QString productRowSql(const QString &hitCte, bool withPicture, bool withExtra)
                "  IFNULL(k.KAMPANYA_TIPI, 0) AS KT, IFNULL(k.KMP_FIAT, 0) AS KF, IFNULL(k.KMP_ORAN, 0) AS KO, "
                "  IFNULL(k.ACIKLAMA, '') AS KA, "
                "  IFNULL(ci.OZEL_FIAT, 0) AS OZEL, IFNULL(cu.kl_carpan, 1) AS CARPAN, "
-               "  %2"
-               "  %3 AS STOK_IMG, "
+               "  %1"
+               "  %2 AS STOK_IMG, "
                "  CASE WHEN EXISTS (SELECT 1 FROM TB_STOKRESIM x WHERE x.STOK_KODU = s.STOK_KODU) "
                "    THEN '1' ELSE '0' END AS IMG, "
                "  CASE WHEN EXISTS (SELECT 1 FROM TBLSTOKBIL x WHERE x.STOK_KODU = s.STOK_KODU AND x.BILGI <> '') "
                "    THEN 1 ELSE 0 END AS STOKNOT, "
                "  CASE WHEN EXISTS (SELECT 1 FROM tb_tamamlayici_urundetay x WHERE x.stok_kodu = s.STOK_KODU) "
                "    THEN 1 ELSE 0 END AS TAMAM, "
-               "  CASE WHEN s.MUADILID = 0 THEN 0 "
-               "    WHEN EXISTS (SELECT 1 FROM TB_STOKSABIT m JOIN TB_STOKDEPO md ON md.STOK_KODU = m.STOK_KODU "
-               "      AND md.DEPO_KODU = 1 WHERE m.MUADILID = s.MUADILID AND m.STOK_KODU <> s.STOK_KODU "
-               "      AND m.AKTIF = 1 AND md.BAKIYE > 0) THEN 1 "
-               "    WHEN EXISTS (SELECT 1 FROM TB_STOKSABIT m WHERE m.MUADILID = s.MUADILID "
-               "      AND m.STOK_KODU <> s.STOK_KODU AND m.AKTIF = 1) THEN 2 ELSE 0 END AS MUADIL, "
-               "  CASE WHEN EXISTS (SELECT 1 FROM TBLSTHAR t WHERE t.STHAR_ACIKLAMA = :CARIKOD "
-               "      AND t.STOK_KODU = s.STOK_KODU AND t.STHAR_GCKOD = 'C' AND t.STHAR_TARIH >= :YIL0) "
-               "    THEN '1' ELSE '' END "
-               "  || CASE WHEN EXISTS (SELECT 1 FROM TBLSTHAR t WHERE t.STHAR_ACIKLAMA = :CARIKOD "
-               "      AND t.STOK_KODU = s.STOK_KODU AND t.STHAR_GCKOD = 'C' AND t.STHAR_TARIH >= :YIL1 "
-               "      AND t.STHAR_TARIH < :YIL0) THEN '2' ELSE '' END "
-               "  || CASE WHEN EXISTS (SELECT 1 FROM tb_sepet b WHERE b.cari_kodu = :CARIKOD "
-               "      AND b.stok_kodu = s.STOK_KODU) THEN '3' ELSE '' END "
-               "  || CASE WHEN EXISTS (SELECT 1 FROM tb_sepet b WHERE b.stok_kodu = s.STOK_KODU "
-               "      AND b.cari_kodu <> :CARIKOD) THEN '4' ELSE '' END AS STOKICON "
+               "  CASE WHEN s.MUADILID = 0 THEN 0 ELSE (SELECT CASE WHEN MAX(IFNULL(md.BAKIYE, 0) > 0) THEN 1 "
+               "      WHEN COUNT(*) > 0 THEN 2 ELSE 0 END FROM TB_STOKSABIT m LEFT JOIN TB_STOKDEPO md "
+               "      ON md.STOK_KODU = m.STOK_KODU AND md.DEPO_KODU = 1 WHERE m.MUADILID = s.MUADILID "
+               "      AND m.MUADILID <> 0 AND m.STOK_KODU <> s.STOK_KODU AND m.AKTIF = 1) END AS MUADIL, "
+               "  IFNULL((SELECT CASE WHEN MAX(t.STHAR_TARIH >= :YIL0) THEN '1' ELSE '' END "
+               "    || CASE WHEN MAX(t.STHAR_TARIH < :YIL0) THEN '2' ELSE '' END FROM TBLSTHAR t "
+               "    WHERE t.STHAR_ACIKLAMA = :CARIKOD AND t.STOK_KODU = s.STOK_KODU AND t.STHAR_GCKOD = 'C' "
+               "    AND t.STHAR_TARIH >= :YIL1), '') "
+               "  || IFNULL((SELECT CASE WHEN MAX(b.cari_kodu = :CARIKOD) THEN '3' ELSE '' END "
+               "    || CASE WHEN MAX(b.cari_kodu <> :CARIKOD) THEN '4' ELSE '' END FROM tb_sepet b "
+               "    WHERE b.stok_kodu = s.STOK_KODU), '') AS STOKICON "
                " FROM hit h JOIN TB_STOKSABIT s ON s.rowid = h.rid "
                " LEFT JOIN TB_STOKDEPO d1 ON d1.STOK_KODU = s.STOK_KODU AND d1.DEPO_KODU = 1 "
                " LEFT JOIN TB_STOKDEPO d2 ON d2.STOK_KODU = s.STOK_KODU AND d2.DEPO_KODU = 2 "
@@ -112,9 +118,9 @@ QString productRowSql(const QString &hitCte, bool withPicture, bool withExtra)
                "  NET AS netmaliyet, ROUND(NET * (1 + KDV_ORANI / 100.0), 2) AS KDVNETMALIYET, "
                "  CASE WHEN OZEL > 0 THEN OZEL ELSE ROUND(NET * (1 + KDV_ORANI / 100.0) * CARPAN, 2) END "
                "    AS sizin_fiat, "
-               "  ZINCIR AS ISKFIAT, RAF_KODU AS raf_kodu, RENK1%4 "
+               "  ZINCIR AS ISKFIAT, RAF_KODU AS raf_kodu, RENK1%3 "
                "FROM n ORDER BY STOK_KODU")
-        .arg(hitCte, o, picture, extra);
+        .arg(o, picture, extra);
 }
 
 // "S1".."S8" of the stock-state box -> the state code of the main store.
@@ -238,10 +244,13 @@ SearchStatement buildSearchStatement(const SearchCriteria &c, bool useIndex)
     const QStringList words = searchWords(c.metin);
     const QString fts = useIndex ? ftsQuery(words) : QString();
     if (!fts.isEmpty()) {
-        where << QStringLiteral("s.rowid IN (SELECT rowid FROM TB_STOKARAMA WHERE TB_STOKARAMA MATCH :FTS)");
+        where << QStringLiteral("TB_STOKARAMA MATCH :FTS");
         p.insert(QStringLiteral("FTS"), fts);
     }
     for (int i = 0; i < words.size(); ++i) {
+        // The index answers words of three characters and more exactly; shorter ones are checked here.
+        if (!fts.isEmpty() && words.at(i).size() >= 3)
+            continue;
         const QString name = QStringLiteral("W%1").arg(i);
         where << QStringLiteral("instr(s.ARAMA_METNI, :%1) > 0").arg(name);
         p.insert(name, words.at(i));
@@ -326,9 +335,14 @@ SearchStatement buildSearchStatement(const SearchCriteria &c, bool useIndex)
     if (c.yeni)
         where << QStringLiteral("s.YENI = 1");
 
-    const QString hit = QStringLiteral("SELECT s.rowid AS rid "
-                                       "FROM TB_STOKSABIT s WHERE %1 ORDER BY s.STOK_KODU LIMIT %2")
-                            .arg(where.join(QStringLiteral(" AND ")))
+    // The first products in the table's own order (the index hands them over in that order, so the
+    // search stops at the limit instead of sorting every match); the rows are shown by product code.
+    const QString from = fts.isEmpty()
+        ? QStringLiteral("FROM TB_STOKSABIT s")
+        : QStringLiteral("FROM TB_STOKARAMA JOIN TB_STOKSABIT s ON s.rowid = TB_STOKARAMA.rowid");
+    const QString hit = QStringLiteral("SELECT s.rowid AS rid %1 WHERE %2 ORDER BY %3 LIMIT %4")
+                            .arg(from, where.join(QStringLiteral(" AND ")),
+                                 fts.isEmpty() ? QStringLiteral("s.rowid") : QStringLiteral("TB_STOKARAMA.rowid"))
                             .arg(SearchRowLimit);
     st.sql = productRowSql(hit, c.withPicture, false);
     p.insert(QStringLiteral("CARIKOD"), c.cariKod);

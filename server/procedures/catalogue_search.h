@@ -8,7 +8,7 @@
 
 namespace varendo::server {
 
-// A search returns at most this many products (ordered by product code).
+// A search returns at most this many products: the first matches in the table's order, shown by code.
 inline constexpr int SearchRowLimit = 1000;
 
 // The fourteen parameters of the search procedures.

@@ -1,0 +1,4 @@
+# Quick-text search of the catalogue: client call beside the bare SQLite statements.
+add_executable(bench_catalogue_search catalogue_search_bench.cpp)
+target_link_libraries(bench_catalogue_search PRIVATE varendo_catalogue varendo_foundation_ui varendo_server
+  SQLite::SQLite3 Qt6::Widgets)
