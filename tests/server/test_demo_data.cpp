@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -193,6 +194,130 @@ private Q_SLOTS:
         while (q.next())
             codes << q.value(0).toString();
         QCOMPARE(codes, (QStringList{QStringLiteral("DEMO01"), QStringLiteral("DEMO02")}));
+    }
+
+    // Every column the client reads or writes by name on a table or view it uses directly.
+    void columnsTheClientUses_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("tb_ayarlar") << QStringLiteral("tb_ayarlar") << QStringLiteral(
+            "teccat_adres ISKATALOG KATALOG_NAME VTSUNUCU_ADRES VTSUNUCU_USER VTSUNUCU_PASSWORD "
+            "vtsunucu_dbase WEBADRESI SERINO VERSIYON YAZIHIZI ISK1NAME ISK2NAME ISK3NAME ISK4NAME ISK5NAME "
+            "ISK6NAME ISK7NAME KMPISKONTOSU CEPISKNAME DOVIZ_ISVISIBLE HDOKUM_ISPASSWORD ISIRSALIYE "
+            "FATURA_KILIT ISSEPETSORGU ISPRINTCHECK FATURA_MESAJ TUM_KILIT TUM_MESAJ PRG_BASLIK "
+            "ISMINSIPARIS ISPLSCHANGE IS_SIPARISLIMIT IS_KARGOLIMIT SIPARIS_LIMITMESAJ KARGO_LIMITMESAJ "
+            "SIPARIS_LIMITTUTAR KARGO_LIMITTUTAR YASLANDIRMA IRSALIYE_OZELDIZAYN KDVDAHIL ISSIPARISBAKIYE "
+            "WEBOEM BANNER_SURE BANNER_TEKRAR YAZI_TEKRAR VADE_UYARI VADE_ALTLIMIT VADE_GECMISGUN "
+            "VADE_MESAJ ISBAKIYETAKIBI ISKALEMNOT COKLUCARI PROJE_KODU IS_PROJE AKTARIM_TIPI DEK_SERINO "
+            "IS_AKTARIM MUADILVARYOK EKRAN_KARARTMA MUADIL_AYRIEKRAN PRG_BILGI IS_COKLUSUBE PUAN_AKTIF "
+            "PUAN_URUN MUADILCOKLUEKLEME SIPARIS_DEGISIM SIPARIS_ISKONTODEGISTIREMESIN SANALPOS_EXTERNAL "
+            "IADE_AKTIF CEKSENET_BUGUN_UYARI IADEURL SEPET_HIZLICARI AYLIKBORC_GOSTER STOKBAKIYECOLON "
+            "STOKBAKIYECAPTION1 STOKBAKIYECAPTION2 STOKBAKIYECAPTION3 STOKBAKIYECAPTION4 ISKAMPANYA "
+            "KAMPANYA_ADRES DUYURU_ADRES SEPET_KARSILANABILIR IS_YOLDASIPMIKTARI KATALOG_GORUNUM RENK1 "
+            "RENK2 RENK3 SANALPOS_ISACTIVE SANALPOS_WEB_ADRESYENI SERIOTOGELSIN MUHASEBEONAY "
+            "YASLANDIRMACIKSIN MUSTERIISIM YURUYENYAZI POS_IMAGE ALTBANNER FIYATSEKMESI MUADILGELSIN "
+            "SIPARIS_UYARISI USTBANNER PROGRAMMUSTERI_ISPASSIVE PROGRAMPLASIYER_ISPASSIVE "
+            "PROGRAMPASSIVE_MESSAGE SUBE_KODU DEPO_KODU SUBE_ADI ");
+        QTest::newRow("VW_CARI") << QStringLiteral("VW_CARI") << QStringLiteral("cari_kod cari_isim adres1 il ilce tel1 cari_durumu AYNICARI IS_KARGOLIMIT KOSUL_KODU");
+        QTest::newRow("VW_CARIBAKIYE") << QStringLiteral("VW_CARIBAKIYE") << QStringLiteral("cari_kod cari_isim tel1 il ilce BAKIYE_R PLASIYER_KODU Kosul_Kodu GRUBU BAKIYE");
+        QTest::newRow("vw_liste") << QStringLiteral("vw_liste") << QStringLiteral(
+            "stok_kodu stok_adi grup_kodu kod_1 kod_2 MUADIL_GRUP MARKA stok_durum URETICI_KODU "
+            "STOK_BAKIYE");
+        QTest::newRow("vw_pls_aciksepet") << QStringLiteral("vw_pls_aciksepet") << QStringLiteral("cari_kodu cari_isim ilce il PLASIYER_KODU KALEMADET TUTAR");
+        QTest::newRow("vw_musteri_aciksepet") << QStringLiteral("vw_musteri_aciksepet") << QStringLiteral("cari_kodu cari_isim ilce il PLASIYER_KODU GRUBU KAYITTARIH KALEMADET TUTAR");
+        QTest::newRow("VW_SIPARIS_TESLIM") << QStringLiteral("VW_SIPARIS_TESLIM") << QStringLiteral("sipno cari_kod cari_isim Tarih");
+        QTest::newRow("VW_MUSTERI_SIPARIS") << QStringLiteral("VW_MUSTERI_SIPARIS") << QStringLiteral("FATIRS_NO CARI_KOD CARI_ISIM TARIH");
+        QTest::newRow("VW_MARKA") << QStringLiteral("VW_MARKA") << QStringLiteral("MARKA");
+        QTest::newRow("vw_tamamlayici_grupstok") << QStringLiteral("vw_tamamlayici_grupstok") << QStringLiteral("stok_kodu aciklama tamamlayici_id");
+        QTest::newRow("VRD_VW_STOKSABIT") << QStringLiteral("VRD_VW_STOKSABIT") << QStringLiteral("STOK_KODU STOK_ADI STOK_BAKIYE");
+        QTest::newRow("TB_DOVIZ") << QStringLiteral("TB_DOVIZ") << QStringLiteral("DOVIZ_ID DOVIZ_DEGER");
+        QTest::newRow("TB_SUBELER") << QStringLiteral("TB_SUBELER") << QStringLiteral("SUBE_KODU DEPO_KODU SUBE_ADI");
+        QTest::newRow("TB_PLSKAYIT") << QStringLiteral("TB_PLSKAYIT") << QStringLiteral("KOD ACIKLAMA CEPTEL EMAIL");
+        QTest::newRow("tb_plasiyer") << QStringLiteral("tb_plasiyer") << QStringLiteral(
+            "plasiyer_giris_kodu sifre kl_baslik kl_carpan kl_iskcarpan kl_resim kl_stok_kodu "
+            "kl_stok_adi kl_marka kl_arac kl_ureticikodu kl_muadil kl_stoknot kl_tamamlayici kl_birim "
+            "kl_min_siparisadet KL_KOLIADEDI kl_stok_durumu kl_bakiye kl_kampanya kl_liste_fiyati "
+            "kl_kampanya_fiyati kl_dovizfiat kl_doviztipi kl_isk1 kl_isk2 kl_isk3 kl_isk4 kl_isk5 "
+            "kl_isk6 kl_isk7 kl_net_maliyet kl_kdv_dahil_net_maliyet kl_sizin_fiyatiniz kl_isk_fiat "
+            "kl_rafkodu kl_TedarikciDurum");
+        QTest::newRow("tb_carisabit") << QStringLiteral("tb_carisabit") << QStringLiteral(
+            "cari_kod sifre1 sifre2 sifre3 sifre4 sifre5 sifre6 sifre7 sifre8 sifre9 sifre10 sifre11 "
+            "sifre12 CARI_ISIM ADRES1 IL ILCE PLASIYER_KODU KOSUL_KODU CARICARPAN kl_baslik kl_carpan "
+            "kl_iskcarpan kl_resim kl_isk_fiat kl_TedarikciDurum KL_KOLIADEDI");
+        QTest::newRow("TB_ARAMA") << QStringLiteral("TB_ARAMA") << QStringLiteral("KULLID TERMINALNO KISIT1 SONUC AKTIFSURE LOGINID ZAMANI");
+        QTest::newRow("TBLSIPATRA") << QStringLiteral("TBLSIPATRA") << QStringLiteral(
+            "FISNO STOK_KODU STHAR_FTIRSIP STHAR_ACIKLAMA STHAR_CARIKOD STHAR_GCKOD STHAR_HTUR "
+            "STHAR_GCMIK STHAR_GCMIK2 FIRMA_DOVTUT STHAR_MALFISK KKMALF FIRMA_DOVMAL L_YEDEK9 C_YEDEK6 "
+            "STHAR_NF STHAR_BF STHAR_SATISK STHAR_SATISK2 STRA_SATISK3 STRA_SATISK4 STRA_SATISK5 "
+            "STRA_SATISK6 STRA_SIPKONT STHAR_TESTAR STHAR_ODEGUN VADE_TARIHI EKALAN1 KOSULKODU "
+            "DEPO_KODU SUBE_KODU STHAR_TARIH INCKEYNO YEDEK17");
+        QTest::newRow("SIPATRA") << QStringLiteral("SIPATRA") << QStringLiteral("STHAR_HTUR YEDEK17 FISNO STOK_KODU STRA_SIPKONT STHAR_ACIKLAMA STHAR_GCKOD");
+        QTest::newRow("TBLSTOKBIL") << QStringLiteral("TBLSTOKBIL") << QStringLiteral("STOK_KODU BILGI");
+        QTest::newRow("TBLEVRAK") << QStringLiteral("TBLEVRAK") << QStringLiteral("KOD DOSYAADI BILGI");
+        QTest::newRow("TB_STOKSABIT") << QStringLiteral("TB_STOKSABIT") << QStringLiteral("STOK_KODU MUADILID Stok_adi URETICI_KODU ONCEKI_KOD alis_fiat1");
+        QTest::newRow("tb_tamamlayici_urun") << QStringLiteral("tb_tamamlayici_urun") << QStringLiteral("tamamlayici_id aciklama");
+        QTest::newRow("tb_tamamlayici_urundetay") << QStringLiteral("tb_tamamlayici_urundetay") << QStringLiteral("tamamlayici_id stok_kodu");
+        QTest::newRow("tb_robot") << QStringLiteral("tb_robot") << QStringLiteral("inckeyno d_kelime y_kelime");
+        QTest::newRow("tb_stoktakiplistesi") << QStringLiteral("tb_stoktakiplistesi") << QStringLiteral("INCKEYNO CARI_KODU STOK_KODU MIKTAR onay");
+        QTest::newRow("tb_sepet") << QStringLiteral("tb_sepet") << QStringLiteral(
+            "inckeyno cari_kodu stok_kodu miktar plasiyermi plasiyer_kodu terminal_no cep_isk kayit_id "
+            "sp_not OZELFIYAT sp_onay");
+        QTest::newRow("tb_siparisbakiyeislem") << QStringLiteral("tb_siparisbakiyeislem") << QStringLiteral(
+            "inc_key_no cari_kod islem_tarih stok_kodu siparis_no kalan_miktar islem durum ACIKLAMA "
+            "KAYITID TERMINALNO kapatan_kullanici kapatma_tarihi");
+        QTest::newRow("tb_siparis") << QStringLiteral("tb_siparis") << QStringLiteral(
+            "siparis_no cari_kodu kayit_carikodu tarih kayit_tarih plasiyermi plasiyer_kodu kosul_kodu "
+            "siparis_not SEVKTIPI SEVKFIRMA SUBE_KODU DEPO_KODU ISNAKLIYE NAKLIYE_TUTAR vade "
+            "brut_toplam iskonto kdv genel_toplam genel_isk1o genel_isk2o genel_isk3o genel_isk1t "
+            "genel_isk2t genel_isk3t onaylanmis onay_tarih onaylayan aktaran siparis_yanit entegre "
+            "entegre_no muhasebe_onay kilitli kilit_sifre kilit_aciklama kilit_kullanici HATAACK");
+        QTest::newRow("tb_siparisdetay") << QStringLiteral("tb_siparisdetay") << QStringLiteral(
+            "inckeyno siparis_no cari_kodu kayit_tarih stok_kodu miktar brutfiyat netfiyat liste_fiat "
+            "kdv_orani isk1 isk2 isk3 isk4 isk5 isk6 genel_isk1 genel_isk2 genel_isk3 doviz_tipi "
+            "kosul_kodu kayit_id gonderen_id terminal_no sp_not");
+        QTest::newRow("TBLSIPAMAS") << QStringLiteral("TBLSIPAMAS") << QStringLiteral("FATIRS_NO CARI_KODU FTIRSIP TARIH TIPI KOD2 ACIKLAMA UPDATE_KODU");
+        QTest::newRow("TBLSTHAR") << QStringLiteral("TBLSTHAR") << QStringLiteral(
+            "FISNO STHAR_FTIRSIP STHAR_SIPNUM STHAR_SIP_TURU STHAR_GCKOD STHAR_HTUR STHAR_GCMIK "
+            "STHAR_CARIKOD STOK_KODU STRA_SIPKONT EKALAN STHAR_BF STHAR_NF STHAR_SATISK STHAR_SATISK2 "
+            "STRA_SATISK3 STRA_SATISK4 STRA_SATISK5 STRA_SATISK6 STHAR_BGTIP SUBE_KODU STHAR_ACIKLAMA "
+            "SIRA");
+        QTest::newRow("STHAR") << QStringLiteral("STHAR") << QStringLiteral("STHAR_SIP_TURU STHAR_SIPNUM STOK_KODU STRA_SIPKONT STHAR_GCKOD");
+        QTest::newRow("TBLFATUIRS") << QStringLiteral("TBLFATUIRS") << QStringLiteral(
+            "FATIRS_NO CARI_KODU TARIH KDV GENELTOPLAM FTIRSIP KDV_DAHILMI KOD1 KOD2 ACIKLAMA "
+            "KAYITTARIHI KOSULKODU TIPI SUBE_KODU FATKALEM_ADEDI BRUTTUTAR SAT_ISKT GEN_ISK1T "
+            "GEN_ISK2T GEN_ISK3T GEN_ISK1O GEN_ISK2O GEN_ISK3O FAT_ALTM1 FAT_ALTM2 ODEMEGUNU "
+            "ODEMETARIHI");
+        QTest::newRow("TBLFATUEK") << QStringLiteral("TBLFATUEK") << QStringLiteral(
+            "FATIRSNO CKOD FKOD SUBE_KODU ACIK1 ACIK2 ACIK3 ACIK4 ACIK5 ACIK6 ACIK7 ACIK8 ACIK9 ACIK10 "
+            "ACIK11 ACIK12 ACIK13 ACIK14");
+        QTest::newRow("TBLSFATUPRM") << QStringLiteral("TBLSFATUPRM") << QStringLiteral("SUBE_KODU C_YEDEK16");
+        QTest::newRow("tblcahar") << QStringLiteral("tblcahar") << QStringLiteral("cari_kod borc alacak");
+        QTest::newRow("tb_siparis_temp") << QStringLiteral("tb_siparis_temp") << QStringLiteral("siparis_no stok_kodu");
+        QTest::newRow("TB_ZIYARET") << QStringLiteral("TB_ZIYARET") << QStringLiteral("cari_kod tarih giristarih cikistarih notlar");
+        QTest::newRow("TB_TAHSILATLISTESI") << QStringLiteral("TB_TAHSILATLISTESI") << QStringLiteral("TL_INCKEYNO TL_CARIKOD TL_TARIH TL_TAHSILATSEKLI TL_VADE TL_MIKTAR TL_NOT TL_KAYDEDEN");
+        QTest::newRow("TB_STOKTABLO") << QStringLiteral("TB_STOKTABLO") << QStringLiteral("SIRKET YIL");
+        QTest::newRow("tb_snlps_DigerOdemeSistemleri") << QStringLiteral("tb_snlps_DigerOdemeSistemleri") << QStringLiteral("ISAKTIF SISTEM_ADI URL");
+        QTest::newRow("TB_BANNER") << QStringLiteral("TB_BANNER") << QStringLiteral("BASLAMA_ZAMANI BITIS_ZAMANI KONUM");
+        QTest::newRow("TB_FOOTER") << QStringLiteral("TB_FOOTER") << QStringLiteral("BASLAMA_ZAMANI BITIS_ZAMANI");
+        QTest::newRow("tb_reklamdetay") << QStringLiteral("tb_reklamdetay") << QStringLiteral("reklam_id terminal_no musteri_id GOSTERIM_ZAMANI");
+        QTest::newRow("TB_ISTEKSIKAYET") << QStringLiteral("TB_ISTEKSIKAYET") << QStringLiteral("CARI_KOD KAYITID MESSAGE");
+    }
+    void columnsTheClientUses()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, columns);
+        QSqlQuery q(m_db);
+        QVERIFY2(q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(object)), qPrintable(q.lastError().text()));
+        QSet<QString> have;
+        while (q.next())
+            have.insert(q.value(0).toString().toUpper());
+        QVERIFY2(!have.isEmpty(), qPrintable(object + QStringLiteral(" does not exist")));
+        QStringList missing;
+        for (const QString &c : columns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!have.contains(c.toUpper()))
+                missing << c;
+        QVERIFY2(missing.isEmpty(), qPrintable(object + QStringLiteral(" lacks ") + missing.join(QStringLiteral(", "))));
     }
 
     void everyTableAndViewHasRows()
