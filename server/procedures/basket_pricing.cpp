@@ -96,7 +96,7 @@ SELECT b.inckeyno AS INCKEYNO, b.sp_onay AS sp_onay, b.stok_kodu AS stok_kodu,
        b.kayit_id || CASE WHEN b.plasiyermi = 'E' THEN ' (Plasiyer)' ELSE '' END AS sepet_kayit,
        IFNULL(s.URETICI_KODU, '') AS uretici_kodu, b.kayit_zamani AS kayit_zamani, IFNULL(s.MARKA, '') AS marka,
        CASE WHEN IFNULL(s.MUADILID, 0) <> 0
-            THEN (SELECT COUNT(*) - 1 FROM TB_STOKSABIT m WHERE m.MUADILID = s.MUADILID) ELSE 0 END AS muadil,
+            THEN (SELECT COUNT(*) - 1 FROM TB_STOKSABIT m WHERE m.MUADILID = s.MUADILID AND m.MUADILID <> 0) ELSE 0 END AS muadil,
        IFNULL(s.MUADILID, 0) AS muadil_kod, b.miktar AS miktar,
        IFNULL(d1.DURUM, '5YOK') AS stok_durum, IFNULL(d2.DURUM, '5YOK') AS stok_durum1,
        IFNULL(d3.DURUM, '5YOK') AS stok_durum2,
