@@ -2,3 +2,7 @@
 add_executable(bench_catalogue_search catalogue_search_bench.cpp)
 target_link_libraries(bench_catalogue_search PRIVATE varendo_catalogue varendo_foundation_ui varendo_server
   SQLite::SQLite3 Qt6::Widgets)
+
+# Screen grabs of the search page, product panel, picture viewer and supplier picker (offscreen).
+add_executable(catalogue_screens catalogue_screens.cpp)
+target_link_libraries(catalogue_screens PRIVATE varendo_catalogue_ui varendo_server Qt6::Widgets)

@@ -98,6 +98,13 @@ TUrunBilgiPaneli::TUrunBilgiPaneli(QWidget *parent) : QGroupBox(QStringLiteral("
         grids[rowOf[i]]->addWidget(m_rateCaption[i], 0, col);
         grids[rowOf[i]]->addWidget(m_rateValue[i], 0, col + 1);
     }
+    for (QGridLayout *g : grids) {
+        for (int c = 0; c < 6; c += 2)
+            g->setColumnMinimumWidth(c, 70);
+        for (int c = 1; c < 6; c += 2)
+            g->setColumnMinimumWidth(c, 70);
+        g->setColumnStretch(6, 1);
+    }
     rates->addStretch();
 
     m_memo = new TKopyalanmazNot(this);

@@ -72,7 +72,7 @@ const KolonTanimi Kolonlar[] = {
      "Muadillerin gelmesi için çif tıklayınız.."},
     {"grdAramaViewSTOKNOT", "STOKNOT", "NOT", 36, "kl_stoknot", Tur::StokNot},
     {"grdAramaViewtamamlayici", "tamamlayici", "T", 28, "kl_tamamlayici", Tur::Tamamlayici, "Tamamlayıcı Ürün"},
-    {"grdAramaViewSTOKICON", "STOKICON", "Alım / Sepet", 52, nullptr, Tur::StokIcon},
+    {"grdAramaViewSTOKICON", "STOKICON", "Alım / Sepet", 84, nullptr, Tur::StokIcon},
     {"grdAramaViewolcu_br1", "olcu_br1", "BİRİM", 50, "kl_birim", Tur::Metin},
     {"grdAramaViewbr1_payda", "br1_payda", "MİN. SİP.", 56, "kl_min_siparisadet", Tur::Miktar},
     {"grdAramaViewbr2_payda", "br2_payda", "KOLİ", 48, "KL_KOLIADEDI", Tur::Miktar},
@@ -80,7 +80,7 @@ const KolonTanimi Kolonlar[] = {
     {"grdAramaViewStokDurum1", "stok_durum1", "DURUM 2", 56, "kl_stok_durumu", Tur::DurumDiger},
     {"grdAramaViewStokDurum2", "stok_durum2", "DURUM 3", 56, "kl_stok_durumu", Tur::DurumDiger},
     {"grdAramaViewStokDurum3", "stok_durum3", "DURUM 4", 56, "kl_stok_durumu", Tur::DurumDiger},
-    {"grdAramaViewTSTOKDURUM", "TSTOKDURUM", "Fabrika Stok", 56, "kl_TedarikciDurum", Tur::FabrikaStok},
+    {"grdAramaViewTSTOKDURUM", "TSTOKDURUM", "Fabrika Stok", 84, "kl_TedarikciDurum", Tur::FabrikaStok},
     {"grdAramaViewBakiye", "stok_bakiye", "BAKİYE", 60, "kl_bakiye", Tur::BakiyeAna},
     {"grdAramaViewBakiye1", "stok_bakiye1", "BAKİYE 2", 60, "kl_bakiye", Tur::BakiyeDiger},
     {"grdAramaViewBakiye2", "stok_bakiye2", "BAKİYE 3", 60, "kl_bakiye", Tur::BakiyeDiger},
@@ -91,13 +91,13 @@ const KolonTanimi Kolonlar[] = {
     {"grdAramaViewKMP_FIAT", "KMP_FIAT", "KAMPANYA FİYATI", 90, "kl_kampanya_fiyati", Tur::Fiyat},
     {"grdAramaViewDOV_FIAT", "DOV_FIAT", "DÖVİZ FİYAT", 80, "kl_dovizfiat", Tur::Fiyat},
     {"grdAramaViewDOVIZ_ACIKLAMA", "DOVIZ_ACIKLAMA", "DÖVİZ", 50, "kl_doviztipi", Tur::Metin},
-    {"grdAramaViewOran1", "oran1", "İSK.1", 44, "kl_isk1", Tur::Miktar},
-    {"grdAramaViewOran2", "oran2", "İSK.2", 44, "kl_isk2", Tur::Miktar},
-    {"grdAramaViewOran3", "oran3", "İSK.3", 44, "kl_isk3", Tur::Miktar},
-    {"grdAramaViewOran4", "oran4", "İSK.4", 44, "kl_isk4", Tur::Miktar},
-    {"grdAramaViewOran5", "ORAN5", "İSK.5", 44, "kl_isk5", Tur::Miktar},
-    {"grdAramaViewOran6", "ORAN6", "İSK.6", 44, "kl_isk6", Tur::Miktar},
-    {"grdAramaViewOran7", "ORAN7", "İSK.7", 44, "kl_isk7", Tur::Miktar},
+    {"grdAramaViewOran1", "oran1", "İSK.1", 74, "kl_isk1", Tur::Miktar},
+    {"grdAramaViewOran2", "oran2", "İSK.2", 74, "kl_isk2", Tur::Miktar},
+    {"grdAramaViewOran3", "oran3", "İSK.3", 74, "kl_isk3", Tur::Miktar},
+    {"grdAramaViewOran4", "oran4", "İSK.4", 74, "kl_isk4", Tur::Miktar},
+    {"grdAramaViewOran5", "ORAN5", "İSK.5", 74, "kl_isk5", Tur::Miktar},
+    {"grdAramaViewOran6", "ORAN6", "İSK.6", 74, "kl_isk6", Tur::Miktar},
+    {"grdAramaViewOran7", "ORAN7", "İSK.7", 74, "kl_isk7", Tur::Miktar},
     {"grdAramaViewnetmaliyet", "netmaliyet", "NET MALİYET", 100, "kl_net_maliyet", Tur::Para},
     {"grdAramaViewKDVNETMALIYET", "KDVNETMALIYET", "KDV DAHİL NET", 100, "kl_kdv_dahil_net_maliyet", Tur::Para},
     {"grdAramaViewsizin_fiat", "sizin_fiat", "SATIŞ FİYATINIZ", 100, "kl_sizin_fiyatiniz", Tur::SizinFiat},
@@ -435,6 +435,8 @@ void TAramaSayfasi::buildGrid()
     m_grid->tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->tableView()->horizontalHeader()->setSectionsMovable(false);
     m_grid->tableView()->horizontalHeader()->setMinimumHeight(35);
+    // Long captions break into two lines inside the 35-pixel header.
+    m_grid->tableView()->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     m_grid->tableView()->setWordWrap(true);
     m_grid->setFooterVisible(false);
 
