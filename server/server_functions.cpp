@@ -576,6 +576,106 @@ void fnProcessAlive(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, alive ? 1 : 0);
 }
 
+void fnReplicate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, argText(argv[0]).repeated(qMin<qint64>(n, 1 << 20)));
+}
+
+void fnSpace(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, QString(int(qMin<qint64>(n, 1 << 20)), u' '));
+}
+
+// STR(x[, length[, decimals]]): right-aligned in `length` characters (10), '*' when it does not fit.
+void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    const int decimals = argc > 2 ? qBound(0, sqlite3_value_int(argv[2]), 16) : 0;
+    QString t = QString::number(sqlite3_value_double(argv[0]), 'f', decimals);
+    if (t.size() > length)
+        t = QString(length, u'*');
+    resultText(ctx, t.rightJustified(length, u' '));
+}
+
+// CONCAT(a, b, ...): NULL counts as empty text.
+void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QByteArray out;
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            out.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+template <double (*F)(double)>
+void fnRound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    else
+        sqlite3_result_double(ctx, F(sqlite3_value_double(argv[0])));
+}
+
+double ceilingOf(double x) { return std::ceil(x); }
+double floorOf(double x) { return std::floor(x); }
+
+void fnPower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, std::pow(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1])));
+}
+
+void fnAscii(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const unsigned char *t = sqlite3_value_text(argv[0]);
+    if (!t || !*t)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int(ctx, t[0]);
+}
+
+void fnIsNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(ctx, 1);
+        return;
+    case SQLITE_TEXT: {
+        bool ok = false;
+        argText(argv[0]).trimmed().toDouble(&ok);
+        sqlite3_result_int(ctx, ok ? 1 : 0);
+        return;
+    }
+    default:
+        sqlite3_result_int(ctx, 0);
+    }
+}
+
 // ---------- Turkish-aware text
 
 char32_t foldChar(char32_t c)
@@ -815,6 +915,17 @@ const FunctionDef functions[] = {
     {"tsql_datetime", 1, fnDateTime, true},
     {"tsql_convert", 2, fnConvert, true},
     {"tsql_convert", 3, fnConvert, true},
+    {"REPLICATE", 2, fnReplicate, true},
+    {"SPACE", 1, fnSpace, true},
+    {"STR", 1, fnStr, true},
+    {"STR", 2, fnStr, true},
+    {"STR", 3, fnStr, true},
+    {"CONCAT", -1, fnConcat, true},
+    {"CEILING", 1, fnRound<ceilingOf>, true},
+    {"FLOOR", 1, fnRound<floorOf>, true},
+    {"POWER", 2, fnPower, true},
+    {"ASCII", 1, fnAscii, true},
+    {"ISNUMERIC", 1, fnIsNumeric, true},
     {"NEWID", 0, fnNewId, false},
     {"DB_NAME", 0, fnDbName, true},
     {"DB_NAME", 1, fnDbName, true},

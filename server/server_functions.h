@@ -7,6 +7,7 @@
 //   PATINDEX(pattern, s), CHARINDEX(sub, s[, start]), LEN(s)   T-SQL text functions (case-insensitive)
 //   DB_NAME([id])                                   the catalog name of the connection
 //   NEWID()                                         a new GUID as text
+//   REPLICATE, SPACE, STR, CONCAT, CEILING, FLOOR, POWER, ASCII, ISNUMERIC   as in T-SQL
 //   tsql_left, tsql_right, tsql_bit, tsql_date, tsql_datetime, tsql_convert, tsql_spid,
 //   tsql_process_alive                              helpers the dialect adapter writes
 //   af_EngChange(s, x)   Turkish-insensitive match key: upper case, Turkish letters (also the

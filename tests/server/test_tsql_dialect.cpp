@@ -172,6 +172,9 @@ private Q_SLOTS:
         QTest::newRow("PATINDEX / SUBSTRING(s,0,n)") << "SELECT SUBSTRING('C001.t2.v1.0',0,PATINDEX ('%.t%','C001.t2.v1.0'))"
                                                      << "" << "C001" << 1;
         QTest::newRow("CHARINDEX / LEN") << "SELECT CHARINDEX('t', 'Şart') * 10 + LEN('ab  ')" << "" << "42" << 1;
+        QTest::newRow("T-SQL text and number functions")
+            << "SELECT CONCAT('a', NULL, 5) + REPLICATE('x', 2) + SPACE(1) + STR(3.456, 6, 2) + '|' + CEILING(1.2) + '|' + FLOOR(-1.5) + '|' + ISNUMERIC('1,5') + ISNUMERIC('2.5')"
+            << "" << "a5xx   3.46|2.0|-2.0|01" << 1;
         QTest::newRow("N'unicode'") << "SELECT N'Şah''ın'" << "" << "Şah'ın" << 1;
         QTest::newRow("literals and comments untouched") << "SELECT 'ISNULL(dbo.x) + TOP 5 WITH (NOLOCK)' -- RIGHT(x,2)\n/* dbo.y */"
                                                          << "" << "ISNULL(dbo.x) + TOP 5 WITH (NOLOCK)" << 1;
