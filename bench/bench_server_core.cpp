@@ -235,6 +235,8 @@ int main(int argc, char **argv)
         compare("point look-up, one row", "SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = ?1",
                 QStringLiteral("SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = :STOKKODU"),
                 QStringLiteral("EXEC bp_Stok :STOKKODU"));
+        if (qEnvironmentVariableIsSet("VARENDO_BENCH_POINT_ONLY"))
+            return 0;
         compare("a page of 50 rows",
                 "SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU >= ?1 ORDER BY STOK_KODU LIMIT 50",
                 QStringLiteral("SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU >= :STOKKODU ORDER BY STOK_KODU LIMIT 50"),

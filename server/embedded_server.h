@@ -5,8 +5,8 @@
 // open link in the file so that other processes see who is online.
 //
 // System tables (schema/00_system.sql): sys_info, sys_logins, sys_connections (+ the views
-// sys_sysprocesses, sys_dm_exec_connections, sys_dm_exec_sessions that master.sys.* statements read),
-// tb_loginkayit (the login records ap_LoginKontrolNew writes; BAGLANTIID).
+// sys_sysprocesses, sys_dm_exec_connections, sys_dm_exec_sessions that master.sys.* statements read).
+// ap_LoginKontrolNew records each login in TB_LOGIN (BAGLANTIID) of the business schema.
 
 #include "sqlite_session.h"
 #include "statement_engine.h"
