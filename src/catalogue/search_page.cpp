@@ -883,7 +883,13 @@ void TAramaSayfasi::Bul()
         auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         m_aciliyor = true;
         auto opening = qScopeGuard([this] { m_aciliyor = false; });
-        rows = AramaCalistir(db(), m_prosedur, p);
+        try {
+            rows = AramaCalistir(db(), m_prosedur, p);
+        } catch (...) {
+            m_grid->clear(); // the result is closed, as after any failed open
+            m_panel->setRow(RowSet(), -1);
+            throw;
+        }
         const int count = rows.rowCount();
         m_grid->setRowSet(std::move(rows));
         m_acik = true;

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void searchLog();
     void stokBilgi();
     void detailDialogs();
+    void generatedDatabase();
 };
 
 void TestCatalogueProcedures::criteria_data()
@@ -391,6 +392,47 @@ void TestCatalogueProcedures::detailDialogs()
     QCOMPARE(b.rowCount(), 2);
     for (const char *c : {"KAYIT_ZAMANI", "MIKTAR", "TERMINAL_NO", "KAYIT_ID", "PLASIYERMI", "SP_NOT", "CARI_ISIM"})
         QVERIFY2(b.hasColumn(QString::fromLatin1(c)), c);
+}
+
+void TestCatalogueProcedures::generatedDatabase()
+{
+    // The demo generator at a tiny size: searches by a word of a product name, by supplier and by
+    // equivalence group return believable rows.
+    QTemporaryDir dir;
+    ConnectionSpec spec = m_db.spec();
+    spec.host = dir.path();
+    EmbeddedServer::CreateOptions o;
+    o.products = 300;
+    o.customers = 5;
+    EmbeddedServer::createDatabase(EmbeddedServer::databaseFile(spec), Login, Password, o);
+    std::unique_ptr<StatementEngine> db = openEngine(spec, QStringLiteral("generated"));
+    DbQuery first(*db, QStringLiteral("SELECT STOK_KODU, STOK_ADI, MARKA, MUADILID FROM TB_STOKSABIT WHERE MUADILID <> 0 "
+                                      "AND AKTIF = 1 ORDER BY STOK_KODU"));
+    first.exec();
+    QVERIFY(first.next());
+    DbQuery cari(*db, QStringLiteral("SELECT cari_kod FROM tb_carisabit ORDER BY cari_kod"));
+    cari.exec();
+    QVERIFY(cari.next());
+    AramaParametreleri p;
+    p.CARIKOD = cari.text(u"cari_kod");
+    p.METIN = first.text(u"STOK_KODU");
+    RowSet rows = AramaCalistir(*db, QStringLiteral("ap_Liste"), p);
+    QVERIFY(rows.rowCount() >= 1);
+    QCOMPARE(asText(rows.value(0, QStringLiteral("stok_kodu"))), first.text(u"STOK_KODU"));
+    QVERIFY(asReal(rows.value(0, QStringLiteral("LISTE_FIAT"))) > 0);
+    QVERIFY(asReal(rows.value(0, QStringLiteral("KDVNETMALIYET"))) > asReal(rows.value(0, QStringLiteral("netmaliyet"))));
+    QVERIFY(asInt(rows.value(0, QStringLiteral("muadil"))) > 0);
+    p.METIN = first.text(u"STOK_ADI").section(QLatin1Char(' '), 0, 0).toLower();
+    QVERIFY(AramaCalistir(*db, QStringLiteral("ap_Liste"), p).rowCount() >= 1);
+    p.METIN.clear();
+    p.MUADIL = first.text(u"MUADILID");
+    QVERIFY(AramaCalistir(*db, QStringLiteral("ap_ListeNew"), p).rowCount() >= 2);
+    p.MUADIL.clear();
+    p.MARKA = first.text(u"MARKA");
+    rows = AramaCalistir(*db, QStringLiteral("ap_Liste"), p);
+    QVERIFY(rows.rowCount() >= 1);
+    for (int i = 0; i < rows.rowCount(); ++i)
+        QCOMPARE(asText(rows.value(i, QStringLiteral("Marka"))), first.text(u"MARKA"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueProcedures)
