@@ -238,6 +238,7 @@ private:
     void structure();
     void checkStatementStart(int i);
     void markTop();
+    void markOffsetFetch();
     void markConcatenation();
     bool operandIsText(int i, bool left) const;
     int operandEnd(int i) const;
@@ -286,6 +287,7 @@ Translation Translator::run()
     }
     structure();
     markTop();
+    markOffsetFetch();
     markConcatenation();
     result.sql = render();
     return result;
@@ -478,6 +480,31 @@ void Translator::markTop()
                 unsupported(QStringLiteral("TOP in a compound SELECT"));
         }
         insertBefore[e] += QStringLiteral(" LIMIT ") + count;
+    }
+}
+
+// ORDER BY ... OFFSET n ROWS [FETCH NEXT|FIRST m ROWS ONLY] -> LIMIT m OFFSET n
+void Translator::markOffsetFetch()
+{
+    const int n = size();
+    auto count = [&](int i) { return is(i, T::Number) || is(i, T::Param); };
+    auto rows = [&](int i) { return kw(i, QLatin1StringView("ROWS")) || kw(i, QLatin1StringView("ROW")); };
+    for (int i = 0; i < n; ++i) {
+        if (!kw(i, QLatin1StringView("OFFSET")) || !count(i + 1) || !rows(i + 2))
+            continue;
+        QString limit = QStringLiteral("-1");
+        int end = i + 3;
+        if (kw(end, QLatin1StringView("FETCH"))) {
+            if (!(kw(end + 1, QLatin1StringView("NEXT")) || kw(end + 1, QLatin1StringView("FIRST"))) || !count(end + 2)
+                || !rows(end + 3) || !kw(end + 4, QLatin1StringView("ONLY")))
+                unsupported(QStringLiteral("FETCH clause"));
+            limit = text(end + 2).toString();
+            end += 5;
+        }
+        for (int k = i; k < end; ++k)
+            skip[k] = 1;
+        insertBefore[end] += QStringLiteral(" LIMIT ") + limit + QStringLiteral(" OFFSET ") + text(i + 1);
+        i = end - 1;
     }
 }
 

@@ -7,6 +7,7 @@
 //   EXEC/EXECUTE name args, a known procedure name sent without EXEC  -> procedure call
 //   ISNULL( -> IFNULL(         dbo. / <db>.dbo. prefixes -> removed      WITH (NOLOCK ...) -> removed
 //   LEFT(/RIGHT( -> tsql_left(/tsql_right(                              TOP n / TOP (n) -> LIMIT n
+//   ORDER BY .. OFFSET n ROWS [FETCH NEXT m ROWS ONLY] -> LIMIT m OFFSET n
 //   DATEADD/DATEDIFF/DATEPART/DATENAME(dd, ...) -> the date part passed as text to our functions
 //   CAST(x AS BIT) -> tsql_bit(x)   CAST(x AS DATE/DATETIME) -> tsql_date/tsql_datetime(x)
 //   CAST(x AS NVARCHAR(MAX)) -> (MAX) dropped       CONVERT(type, x[, style]) -> tsql_convert('type', x[, style])

@@ -167,6 +167,10 @@ private Q_SLOTS:
         QTest::newRow("TOP n") << "SELECT TOP 2 CARI_KOD FROM TB_CARISABIT ORDER BY CARI_KOD DESC" << "" << "C003" << 2;
         QTest::newRow("TOP (n) in a subquery") << "SELECT COUNT(*) FROM (SELECT TOP (1) CARI_KOD FROM TB_CARISABIT ORDER BY CARI_KOD) x"
                                                << "" << "1" << 1;
+        QTest::newRow("OFFSET .. FETCH NEXT") << "SELECT CARI_KOD FROM TB_CARISABIT ORDER BY CARI_KOD OFFSET :IPOS ROWS FETCH NEXT 1 ROWS ONLY"
+                                              << "IPOS=1" << "C002" << 1;
+        QTest::newRow("OFFSET without FETCH") << "SELECT CARI_KOD FROM TB_CARISABIT ORDER BY CARI_KOD OFFSET 2 ROWS" << ""
+                                              << "C003" << 1;
         QTest::newRow("GETDATE() local text form") << "SELECT LENGTH(GETDATE()) IN (10, 23), GETDATE() > strftime('%Y-%m-%d', 'now', 'localtime', '-1 minutes')"
                                                    << "" << "1" << 1;
         QTest::newRow("PATINDEX / SUBSTRING(s,0,n)") << "SELECT SUBSTRING('C001.t2.v1.0',0,PATINDEX ('%.t%','C001.t2.v1.0'))"
