@@ -171,7 +171,7 @@ bool TfrmResim::decode(const QString &uzanti, const QByteArray &bytes, ResimKont
         buffer->open(QIODevice::ReadOnly);
         auto *movie = new QMovie(buffer, "gif");
         buffer->setParent(movie);
-        if (!movie->isValid() || !movie->jumpToFrame(0)) {
+        if (!movie->isValid() || !movie->jumpToFrame(0) || movie->currentImage().isNull()) {
             delete movie;
             throw ResimHatasi(QStringLiteral("GIF resmi okunamadı."));
         }

@@ -4,6 +4,7 @@
 
 #include "catalogue_fixture.h"
 #include "data_grid.h"
+#include "demo/gif_writer.h"
 #include "db_query.h"
 #include "picture_viewer.h"
 #include "product_panel.h"
@@ -387,6 +388,20 @@ void TestSearchPage::pictureViewer()
     QVERIFY(img->stretched());
     QTest::mouseClick(img, Qt::LeftButton);
     QVERIFY(!img->stretched());
+
+    // An animated GIF plays.
+    {
+        QImage a(20, 20, QImage::Format_RGB32), b(20, 20, QImage::Format_RGB32);
+        a.fill(Qt::red);
+        b.fill(Qt::blue);
+        const QByteArray gif = server::demo::writeGif({{a, 10}, {b, 10}});
+        ResimKontrolu target;
+        QVERIFY(TfrmResim::decode(QStringLiteral("GIF"), gif, &target));
+        QVERIFY(target.isAnimated());
+        QVERIFY(!TfrmResim::decode(QStringLiteral("TIF"), gif, &target)); // other kinds: empty page
+        QVERIFY_THROWS_EXCEPTION(ResimHatasi, TfrmResim::decode(QStringLiteral("GIF"), QByteArray("GIF89a"), &target));
+        QVERIFY_THROWS_EXCEPTION(ResimHatasi, TfrmResim::decode(QStringLiteral("BMP"), QByteArray("BM"), &target));
+    }
 
     // A picture that does not decode raises the error; the pages built so far stay.
     TfrmResim broken(*m_engine, QStringLiteral("P3"), QString(), nullptr);
