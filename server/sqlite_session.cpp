@@ -210,6 +210,8 @@ void SqliteSession::clearCaches()
 {
     m_lastPrepared = nullptr;
     m_lastSql.clear();
+    m_lastTranslation = nullptr;
+    m_lastTsql.clear();
     qDeleteAll(m_statements);
     m_statements.clear();
     m_translations.clear();
@@ -417,13 +419,21 @@ void SqliteSession::loadTextColumns()
 
 const Translation &SqliteSession::translate(const QString &tsql)
 {
-    auto it = m_translations.constFind(tsql);
-    if (it != m_translations.constEnd())
-        return *it;
-    Translation t = m_translator.translate(tsql);
-    if (m_translations.size() >= TranslationCacheLimit)
-        m_translations.clear();
-    return *m_translations.insert(tsql, std::move(t));
+    // The same text object as last time: no hashing (m_lastTsql keeps its buffer alive).
+    if (m_lastTranslation && tsql.constData() == m_lastTsql.constData() && tsql.size() == m_lastTsql.size())
+        return *m_lastTranslation;
+    auto it = m_translations.find(tsql);
+    if (it == m_translations.end()) {
+        Translation t = m_translator.translate(tsql);
+        if (m_translations.size() >= TranslationCacheLimit) {
+            m_lastTranslation = nullptr;
+            m_translations.clear();
+        }
+        it = m_translations.insert(tsql, std::move(t)); // may move other entries: m_lastTranslation is reset below
+    }
+    m_lastTsql = tsql;
+    m_lastTranslation = &*it;
+    return *it;
 }
 
 RowSet SqliteSession::query(const QString &sql, const QVariantHash &params, const ProcContext *procedure)
@@ -444,7 +454,7 @@ RowSet SqliteSession::runProcedure(const ProcedureDef &def, QList<QVariant> valu
                                    int *returnValue)
 {
     ProcContext ctx(*this, def, std::move(values));
-    const qint64 before = sqlite3_total_changes64(m_handle);
+    const qint64 before = def.writes() ? sqlite3_total_changes64(m_handle) : 0;
     RowSet rows;
     if (def.writes()) {
         // All or nothing: a transaction of its own, or a savepoint inside the caller's.
@@ -465,7 +475,8 @@ RowSet SqliteSession::runProcedure(const ProcedureDef &def, QList<QVariant> valu
     } else {
         rows = def.body(ctx);
     }
-    m_rowsAffected = int(sqlite3_total_changes64(m_handle) - before);
+    // A procedure declared read-only reports no count, as SQL Server does for a SELECT.
+    m_rowsAffected = def.writes() ? int(sqlite3_total_changes64(m_handle) - before) : -1;
     if (valuesOut)
         *valuesOut = ctx.m_values;
     if (returnValue)

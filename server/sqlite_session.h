@@ -89,6 +89,8 @@ private:
     QString m_lastSql;               // the text of m_lastPrepared (shared with the caller's string)
     Prepared *m_lastPrepared = nullptr;
     QHash<QString, Translation> m_translations;
+    QString m_lastTsql;                       // the text of m_lastTranslation (shared with the caller's string)
+    Translation *m_lastTranslation = nullptr; // valid until m_translations changes
     QSet<QString> m_textColumns; // upper-case names of columns declared as text (and never as numbers)
     bool m_textColumnsLoaded = false;
     TsqlTranslator m_translator;
