@@ -641,7 +641,9 @@ void TAramaSayfasi::buildMenu()
     QMenu *menu = m_grid->contextMenu();
     menu->setObjectName(QStringLiteral("pmArama"));
     QAction *excel = m_grid->excelAction();
-    menu->clear();
+    // Take the grid's own items off without deleting them (the export item is reused below).
+    for (QAction *a : menu->actions())
+        menu->removeAction(a);
     auto add = [this, menu](const QString &text, const char *name, const QKeySequence &seq, bool visible, auto slot) {
         auto *a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));

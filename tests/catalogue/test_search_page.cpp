@@ -7,6 +7,7 @@
 #include "demo/gif_writer.h"
 #include "db_query.h"
 #include "picture_viewer.h"
+#include "product_dialogs.h"
 #include "product_panel.h"
 #include "properties.h"
 #include "recording_presenter.h"
@@ -19,6 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -103,6 +106,7 @@ private Q_SLOTS:
     void noteCopyBlocked();
     void hintsThroughTheGrid();
     void pictureViewer();
+    void menuAndDialogs();
 };
 
 void TestSearchPage::lookupsAndCascades()
@@ -425,6 +429,64 @@ void TestSearchPage::pictureViewer()
     QCOMPARE(page->currentStokKodu(), QStringLiteral("P1"));
     QCOMPARE(stepping.findChild<QLineEdit *>(QStringLiteral("edtStokAdi"))->text(), QStringLiteral("Yağ Filtresi OC 90"));
     QCOMPARE(stepping.pageCount(), 3);
+}
+
+void TestSearchPage::menuAndDialogs()
+{
+    auto page = makePage();
+    QMenu *menu = page->grid()->contextMenu();
+    QCOMPARE(menu->objectName(), QStringLiteral("pmArama"));
+    QStringList texts, visible;
+    for (QAction *a : menu->actions()) {
+        texts << a->text();
+        if (a->isVisible())
+            visible << a->text();
+    }
+    QCOMPARE(texts, QStringList({"Takip Listesine Ekle", "Alan Ayarları", "Resim Göster", "Muadillerini Göster",
+                                 "Tamamlayıcı Ürünleri Göster", "Excel'e Aktar", "Cari Bazda Stok Hareket",
+                                 "Stok Hareket", "Stok Kodu Kopyala", "Stok Bazında Sipariş Bakiyelerini Göster",
+                                 "Cari Bazında Sipariş Bakiyelerini Göster", "Ürün Sepet Müşteri Listesi"}));
+    // A customer (user type 0): no spreadsheet export; the hidden-at-start items stay hidden.
+    QCOMPARE(visible, QStringList({"Takip Listesine Ekle", "Alan Ayarları", "Resim Göster", "Muadillerini Göster",
+                                   "Cari Bazda Stok Hareket", "Stok Kodu Kopyala"}));
+
+    // The menu's hooks name the row's product.
+    child<QLineEdit>(page.get(), "edtHizliArama")->setText(QStringLiteral("OC 90"));
+    page->Bul();
+    QSignalSpy watch(page.get(), &TAramaSayfasi::takipListesineEkle);
+    QSignalSpy moves(page.get(), &TAramaSayfasi::cariBazdaStokHareketIstendi);
+    page->findChild<QAction *>(QStringLiteral("mmTakipListesineEkle"))->trigger();
+    page->findChild<QAction *>(QStringLiteral("mmCariBazdaStokHareket"))->trigger();
+    QCOMPARE(watch.value(0).value(0).toString(), QStringLiteral("P1"));
+    QCOMPARE(moves.value(0).value(0).toString(), QStringLiteral("P1"));
+
+    // The four small dialogs.
+    TfrmMusteriSiparis orders(*m_engine, QStringLiteral("P1"));
+    QCOMPARE(orders.windowTitle(), QStringLiteral("Müşteri Sipariş Bakiyeleri"));
+    QCOMPARE(orders.grid()->rowSet().rowCount(), 1);
+    QCOMPARE(orders.grid()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Kalan Miktar"));
+    QCOMPARE(orders.grid()->model()->displayText(0, 0), QStringLiteral("20.11.2026"));
+    TfrmMusteriSiparisCari balances(*m_engine, QStringLiteral("C1"));
+    QCOMPARE(balances.grid()->rowSet().rowCount(), 1);
+    TfrmUrunSepetListesi baskets(*m_engine, QStringLiteral("P1"));
+    QCOMPARE(baskets.grid()->rowSet().rowCount(), 2);
+    TProgramUser u = customer();
+    u.Cariisim = QStringLiteral("Birinci Oto");
+    u.CariIl = QStringLiteral("İzmir");
+    u.CariIlce = QStringLiteral("Bornova");
+    TfrmMusteriBilgi card(u);
+    QCOMPARE(card.findChild<QLabel *>(QStringLiteral("lblCariIl"))->text(), QStringLiteral("İzmir / Bornova"));
+
+    // Supplier picker: a released key moves to the first name starting with it; a click chooses.
+    TfrmTedarikci picker({QStringLiteral("BOSCH"), QStringLiteral("ÇELİK"), QStringLiteral("MANN"), QStringLiteral("MAHLE")});
+    picker.show();
+    QTest::keyRelease(picker.list(), Qt::Key_M, {}, -1);
+    QCOMPARE(picker.list()->currentItem()->text(), QStringLiteral("MANN"));
+    QVERIFY(picker.locate(QStringLiteral("ç")));
+    QCOMPARE(picker.list()->currentItem()->text(), QStringLiteral("ÇELİK"));
+    const QRect r = picker.list()->visualItemRect(picker.list()->item(3));
+    QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(picker.secilen(), QStringLiteral("MAHLE"));
 }
 
 QTEST_MAIN(TestSearchPage)
