@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -86,14 +87,15 @@ RowSet LoadReceipts(StatementEngine &engine, const QString &cariKodu)
 QString InstallDemoPaymentSite(const QString &folder)
 {
     QDir().mkpath(folder + QStringLiteral("/Home"));
-    const QString target = folder + QStringLiteral("/Home/IndexNewLite");
     QFile src(QStringLiteral(":/varendo/orders/demo-pay/IndexNewLite.html"));
     if (src.open(QIODevice::ReadOnly)) {
         const QByteArray page = src.readAll();
-        QFile existing(target);
-        if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != page) {
+        for (const QString &name : {QStringLiteral("/Home/IndexNewLite"), QStringLiteral("/Home/IndexNewLite.html")}) {
+            QFile existing(folder + name);
+            if (existing.open(QIODevice::ReadOnly) && existing.readAll() == page)
+                continue;
             existing.close();
-            QFile out(target);
+            QFile out(folder + name);
             if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 out.write(page);
         }
@@ -102,6 +104,19 @@ QString InstallDemoPaymentSite(const QString &folder)
     if (!base.endsWith(u'/'))
         base += u'/';
     return base;
+}
+
+QString BrowsableAddress(const QString &address)
+{
+    const QUrl url(address);
+    if (!url.isLocalFile())
+        return address;
+    const QString file = url.toLocalFile();
+    if (!QFileInfo(file).suffix().isEmpty() || !QFileInfo::exists(file + QStringLiteral(".html")))
+        return address;
+    QUrl html = QUrl::fromLocalFile(file + QStringLiteral(".html"));
+    html.setQuery(url.query());
+    return html.toString();
 }
 
 QString ResolvePaymentBase(const QString &sanalPosUrl)

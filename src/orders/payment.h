@@ -55,6 +55,9 @@ RowSet LoadReceipts(StatementEngine &engine, const QString &cariKodu);
 // The demo payment site: a local page that shows the request number it was opened with. Written
 // into `folder` (…/Home/IndexNewLite) on first use; returns the base address to use as SanalPosUrl.
 QString InstallDemoPaymentSite(const QString &folder);
+// A local page address ("file:") of a page stored without an extension is opened through its ".html"
+// twin, so that browsers read it as a web page; other addresses are returned unchanged.
+QString BrowsableAddress(const QString &address);
 // A base address of the form "demo:" (the demo installation's setting) resolved to the local demo
 // site under the user's data folder; any other address is returned unchanged.
 QString ResolvePaymentBase(const QString &sanalPosUrl);

@@ -187,7 +187,7 @@ void TPaymentPages::openPaymentAddress(const QString &address)
     m_lastAddress = address;
     if (m_props.PosExternal) {
         if (m_external)
-            m_external(address);
+            m_external(BrowsableAddress(address));
         return;
     }
     loadInto(1, address);
@@ -198,12 +198,12 @@ void TPaymentPages::loadInto(int which, const QString &address)
     m_lastAddress = address;
 #ifdef VARENDO_WITH_WEBENGINE
     if (auto *view = qobject_cast<QWebEngineView *>(which == 1 ? m_browser : m_browser2)) {
-        view->load(QUrl(address));
+        view->load(QUrl(BrowsableAddress(address)));
         return;
     }
 #endif
     if (m_external)
-        m_external(address);
+        m_external(BrowsableAddress(address));
 }
 
 void TPaymentPages::tabPosShow()

@@ -20,7 +20,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
+#ifdef VARENDO_WITH_WEBENGINE
+#include <QWebEngineView>
+#include <QWebEnginePage>
+#endif
 
 using namespace varendo;
 using namespace orders_fixture;
@@ -102,6 +107,7 @@ private Q_SLOTS:
     void moveDialogRefusesSameCustomer();
     void keyHelpWidths();
     void paymentPages();
+    void demoPaymentPageShowsTheRequestNumber();
 };
 
 void TestBasketPage::opensWithTotals()
@@ -353,6 +359,42 @@ void TestBasketPage::paymentPages()
     delete pages.posPage();
     delete pages.pos2Page();
     delete pages.makbuzPage();
+}
+
+void TestBasketPage::demoPaymentPageShowsTheRequestNumber()
+{
+#ifdef VARENDO_WITH_WEBENGINE
+    qputenv("XDG_DATA_HOME", QByteArray(db->dir.path().toUtf8()) + "/data");
+    props.PosExternal = false;
+    props.SanalPosUrl = "demo:";
+    TPaymentPages pages(props, user);
+    pages.setEngineProvider([this] { return engine.get(); });
+    auto *view = pages.posPage()->findChild<QWebEngineView *>("WebBrowserPos");
+    QVERIFY(view);
+    pages.posPage()->resize(800, 500);
+    pages.posPage()->show();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    pages.tabPosShow(); // shown by the test, not by a tab change
+    QVERIFY(pages.lastAddress().startsWith("file://"));
+    QVERIFY(pages.lastAddress().endsWith(
+        QString("/Home/IndexNewLite?SiparisOnNo=%1").arg(count("select max(ODEMENO) from TB_ODEMEISTEK"))));
+    QVERIFY(loaded.wait(20000) || loaded.count() > 0);
+    QString shown;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+        view->page()->runJavaScript("document.getElementById('no') ? document.getElementById('no').textContent : ''",
+                                    [&](const QVariant &v) { shown = v.toString(); });
+        QTest::qWait(100);
+        return !shown.isEmpty() && shown != "-";
+    }()), 10000);
+    QCOMPARE(shown, QString::number(count("select max(ODEMENO) from TB_ODEMEISTEK")));
+    shot(pages.posPage(), "payment_page");
+    delete pages.duyuruPage();
+    delete pages.posPage();
+    delete pages.pos2Page();
+    delete pages.makbuzPage();
+#else
+    QSKIP("built without the embedded browser");
+#endif
 }
 
 QTEST_MAIN(TestBasketPage)
