@@ -1,6 +1,11 @@
 #include "main_window.h"
 
+#include "basket_page.h"
+
+#include "base_form.h"
 #include "login_dialog.h"
+#include "lookup_dialog.h"
+#include "lookup_search.h"
 
 #include "data_liste_modul.h"
 #include "db_error.h"
@@ -12,6 +17,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "remote_support.h"
+#include "search_page.h"
 #include "server_settings.h"
 #include "update_wizard.h"
 
@@ -55,6 +61,9 @@ QColor WindowsColor(int value)
 namespace {
 
 QString cssColor(int value) { return WindowsColor(value).name(); }
+
+// The window that filled the dialogs' context (cleared when it goes).
+const TfrmListeMain *g_contextOwner = nullptr;
 
 } // namespace
 
@@ -123,18 +132,76 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     buildStatusBar();
     buildTimers();
 
+    // The search work area (catalogue): lookups, server presentation settings and the search after a
+    // customer change come with the first customer shown.
+    {
+        auto *arama = new TAramaSayfasi(m_props, m_user, [this]() -> StatementEngine & {
+            if (!m_module)
+                throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
+            return m_module->sirket();
+        });
+        setPageContent(QStringLiteral("tabArama"), arama);
+        registerLayoutGrid(arama->grid());
+        arama->setAktifSureKaynagi([this] { return activeTimeText(); });
+        arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });
+        connect(arama, &TAramaSayfasi::aramaSekmesiIstendi, this, [this] { showPage(QStringLiteral("tabArama")); });
+        connect(this, &TfrmListeMain::customerShown, arama, [this, arama] {
+            if (!arama->property("hazir").toBool() && m_module && m_module->dbSirket()) {
+                arama->setProperty("hazir", true);
+                arama->LookupYukle();
+                arama->SunucuAyarlariniUygula(LoadServerSettings(m_module->sirket(), m_props));
+            }
+            if (m_module)
+                arama->setBaglantiId(m_module->baglantiId());
+            arama->MusteriDegisti(currentPageName() == QLatin1String("tabSepet"));
+        });
+    }
+
+    // The basket work area (orders): listing and totals on the main connection, reopened whenever the
+    // page is shown; the close flow asks it whether the basket holds lines.
+    {
+        auto *sepet = new TBasketPage(m_props, m_user);
+        BasketPageHooks hooks;
+        hooks.engine = [this]() -> StatementEngine * { return m_module ? m_module->dbSirket() : nullptr; };
+        hooks.basketTabShown = [this] { return currentPageName() == QLatin1String("tabSepet"); };
+        sepet->setHooks(hooks);
+        setPageContent(QStringLiteral("tabSepet"), sepet);
+        registerLayoutGrid(sepet->grid());
+        connect(this, &TfrmListeMain::pageShown, sepet, [sepet](const QString &page) {
+            if (page == QLatin1String("tabSepet"))
+                sepet->openBasket();
+        });
+        setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
+    }
+
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());
 
     ApplyAppearance();
     restoreSavedLayout();
 
+    // The dialogs of the program run on the main connection and centre on this window. Dimming is
+    // the window's own (it sees every modal dialog), so the dialogs' dimming hooks stay unset.
+    DialogContext &context = dialogContext();
+    context.mainConnection = [this]() -> StatementEngine * { return m_module ? m_module->dbSirket() : nullptr; };
+    context.mainWindow = [this]() -> QWidget * { return this; };
+    context.formColor = WindowsColor(m_props.FP_FormColor);
+    g_contextOwner = this;
+
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { setApplicationActive(state == Qt::ApplicationActive); });
     showPage(QStringLiteral("tabArama"));
 }
 
-TfrmListeMain::~TfrmListeMain() = default;
+TfrmListeMain::~TfrmListeMain()
+{
+    if (g_contextOwner == this) {
+        DialogContext &context = dialogContext();
+        context.mainConnection = nullptr;
+        context.mainWindow = nullptr;
+        g_contextOwner = nullptr;
+    }
+}
 
 void TfrmListeMain::buildActions()
 {
@@ -177,6 +244,8 @@ void TfrmListeMain::runAction(const QString &name)
         showPage(QStringLiteral("tabArama"));
     else if (name == QLatin1String("ackCalculator"))
         startCalculator();
+    else if (name == QLatin1String("ackCariSecim") && m_module && m_loggedIn)
+        chooseCustomer();
     else if (name == QLatin1String("btnPasswordChange") && m_module && m_loggedIn) {
         TfrmUserPasswordChange dialog(*m_module, m_user, this);
         dialog.exec();
@@ -184,6 +253,22 @@ void TfrmListeMain::runAction(const QString &name)
     else if (name == QLatin1String("ackOdemeSecim"))
         return; // reserved key, does nothing
     // The remaining actions act on pages that bring their own handlers.
+}
+
+void TfrmListeMain::chooseCustomer()
+{
+    QAction *action = m_actions.value(QStringLiteral("ackCariSecim"));
+    if (!action->isEnabled())
+        return;
+    // A salesperson chooses among their customers; a customer among the accounts linked to theirs.
+    QStringList restriction = m_user.PlasiyerCariKisit;
+    if (!m_user.isSalesperson())
+        restriction = QStringList{QStringLiteral(" AND AYNICARI=") + QuotedStr(m_user.AyniCari)};
+    const QString code = TRehber::RehberCreate(rbCari, false, restriction, this);
+    if (code.isEmpty())
+        return;
+    m_user.MusteriYukle(m_module->sirket(), code, m_user.TerninalNo);
+    ShowCustomer();
 }
 
 void TfrmListeMain::setActionHandler(const QString &name, std::function<void()> handler)
@@ -770,6 +855,7 @@ void TfrmListeMain::ShowCustomer()
     m_statusPanels[4]->setText(QStringLiteral("Tel: ") + m_user.CariTel);
     for (int i = 0; i < 5; ++i)
         m_statusPanels[i]->setToolTip(m_statusPanels[i]->text());
+    Q_EMIT customerShown();
 }
 
 void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)

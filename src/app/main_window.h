@@ -147,6 +147,8 @@ public:
 Q_SIGNALS:
     // A toolbar button opened a page.
     void pageShown(const QString &page);
+    // The current customer was (re)loaded and shown: pages refresh their data for it.
+    void customerShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -172,6 +174,7 @@ private:
     void onToolButton(const QString &page);
     void applyGridStyles();
     void startCalculator();
+    void chooseCustomer();
 
     TProperties &m_props;
     TProgramUser &m_user;

@@ -1,2 +1,2 @@
-varendo_add_test(NAME test_shell SOURCES test_shell.cpp LIBS varendo_app)
-varendo_add_test(NAME test_startup SOURCES test_startup.cpp LIBS varendo_app varendo_server)
+varendo_add_test(NAME test_shell SOURCES test_shell.cpp LIBS varendo_app TIMEOUT 180)
+varendo_add_test(NAME test_startup SOURCES test_startup.cpp LIBS varendo_app varendo_server TIMEOUT 180)

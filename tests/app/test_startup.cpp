@@ -9,6 +9,7 @@
 #include "installation_settings.h"
 #include "login_dialog.h"
 #include "login_rules.h"
+#include "lookup_dialog.h"
 #include "main_window.h"
 #include "program_user.h"
 #include "properties.h"
@@ -344,6 +345,25 @@ private Q_SLOTS:
             return;
         if (!p.props.Company.isEmpty())
             QCOMPARE(p.window.windowTitle(), p.props.Company);
+        if (mode == 0) {
+            // Ctrl+F1 switches the customer through the customer lookup.
+            QString chosenInLookup;
+            TRehber::setShowHook([&](TBaseRehberForm *dialog) {
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    dialog->Bul();
+                    dialog->grdRehber->setCurrentRow(1);
+                    chosenInLookup = dialog->grdRehber->currentValue(dialog->ReturnField).toString();
+                    dialog->Sec();
+                    if (dialog->isVisible())
+                        dialog->reject(); // never leave the test waiting on a dialog
+                });
+            });
+            p.window.windowAction(QStringLiteral("ackCariSecim"))->trigger();
+            TRehber::setShowHook(nullptr);
+            QVERIFY(!chosenInLookup.isEmpty());
+            QCOMPARE(p.user.CariKodu, chosenInLookup);
+            QCOMPARE(p.window.statusPanelText(0), QStringLiteral("Kodu : ") + chosenInLookup);
+        }
         // Closing asks the exit question, logs out and stops the timers.
         presenter.clear();
         presenter.defaultAnswer = true;
