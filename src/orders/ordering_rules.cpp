@@ -104,19 +104,19 @@ QuantityCheck CheckQuantity(const QString &text, int minSiparis)
     return r;
 }
 
-CloseDecision EvaluateClose(const CloseInput &input)
+QuantityDecision EvaluateClose(const CloseInput &input)
 {
-    CloseDecision d;
+    QuantityDecision d;
     const QuantityCheck q = CheckQuantity(input.quantityText, input.minSiparis);
     if (!q.ok) {
         d.message = q.message;
-        d.focus = CloseDecision::Quantity;
+        d.focus = QuantityDecision::Quantity;
         return d;
     }
     d.quantity = q.quantity;
     if (input.cepIskKisit && input.pocketDiscount > Decimal::fromInt(input.iskontoKisit)) {
         d.message = OrderTexts::DiscountLimit(input.iskontoKisit);
-        d.focus = CloseDecision::PocketDiscount;
+        d.focus = QuantityDecision::PocketDiscount;
         return d;
     }
     d.accepted = true;

@@ -91,7 +91,7 @@ struct CloseInput {
     int iskontoKisit = 0;
     bool cepIskKisit = false; // the user's discount is limited per product
 };
-struct CloseDecision {
+struct QuantityDecision {
     enum Focus { None, Quantity, PocketDiscount };
     bool accepted = false;
     QString message;            // refusal message; empty = silent refusal
@@ -106,7 +106,7 @@ struct CloseDecision {
         return offerCompletion && completionAccepted ? completedQuantity : quantity;
     }
 };
-CloseDecision EvaluateClose(const CloseInput &input);
+QuantityDecision EvaluateClose(const CloseInput &input);
 
 // How the quantity dialog opens for a product, a user and the settings.
 struct DialogFlags {

@@ -103,7 +103,7 @@ QuantityDialogLogic::Result QuantityDialogLogic::accept(const QString &quantityT
                                                    : m_state.pocketDiscount;
     in.iskontoKisit = m_product.IskontoKisit;
     in.cepIskKisit = m_user.CepIskKisit;
-    const CloseDecision d = EvaluateClose(in);
+    const QuantityDecision d = EvaluateClose(in);
     if (!d.accepted) {
         if (!d.message.isEmpty())
             ShowMessageForm(d.message, MessageAttention);

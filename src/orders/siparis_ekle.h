@@ -41,7 +41,7 @@ public:
     // acceptance the completion question is asked and the line is written.
     struct Result {
         bool written = false;
-        CloseDecision::Focus focus = CloseDecision::None;
+        QuantityDecision::Focus focus = QuantityDecision::None;
         Decimal writtenQuantity;
     };
     Result accept(const QString &quantityText, const QString &discountText, const QString &note,

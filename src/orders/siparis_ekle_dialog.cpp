@@ -221,7 +221,7 @@ void TfrmSiparisEkle::accept()
     const QuantityDialogLogic::Result r =
         m_logic.accept(m_miktar->text(), m_cepIsk->text(), m_not->text(), m_ozelFiyat->text());
     if (!r.written) {
-        QLineEdit *focus = r.focus == CloseDecision::PocketDiscount && m_cepIsk->isVisible() ? m_cepIsk : m_miktar;
+        QLineEdit *focus = r.focus == QuantityDecision::PocketDiscount && m_cepIsk->isVisible() ? m_cepIsk : m_miktar;
         focus->setFocus();
         focus->selectAll();
         return;

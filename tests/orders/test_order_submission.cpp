@@ -397,11 +397,11 @@ void TestOrderSubmission::siparisEkleRefusals()
     SiparisEkle(*engine, user, props, "P2", "liste", [&](QuantityDialogLogic &logic) {
         opened = true;
         QVERIFY(logic.state().showPocketDiscount);
-        QCOMPARE(logic.accept("12", "0", "", "").focus, CloseDecision::Quantity);
+        QCOMPARE(logic.accept("12", "0", "", "").focus, QuantityDecision::Quantity);
         QCOMPARE(presenter.lastMessage(), OrderTexts::NotMultiple);
-        QCOMPARE(logic.accept("15", "12,5", "", "").focus, CloseDecision::PocketDiscount);
+        QCOMPARE(logic.accept("15", "12,5", "", "").focus, QuantityDecision::PocketDiscount);
         QCOMPARE(presenter.lastMessage(), OrderTexts::DiscountLimit(10));
-        QCOMPARE(logic.accept("0", "0", "", "").focus, CloseDecision::Quantity);
+        QCOMPARE(logic.accept("0", "0", "", "").focus, QuantityDecision::Quantity);
         // Price and discount follow each other, rounded half to even.
         const Decimal net = Decimal::fromDouble(logic.product().NetFiat);
         QVERIFY(!net.isZero());

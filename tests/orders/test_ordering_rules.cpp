@@ -209,7 +209,7 @@ void TestOrderingRules::closeDecision_data()
     QTest::addColumn<int>("focus");
     QTest::addColumn<bool>("completionAnswer");
     QTest::addColumn<int>("written");
-    const int q = CloseDecision::Quantity, d = CloseDecision::PocketDiscount, n = CloseDecision::None;
+    const int q = QuantityDecision::Quantity, d = QuantityDecision::PocketDiscount, n = QuantityDecision::None;
     QTest::newRow("plain") << "3" << 1 << 1 << "0" << 0 << false << true << "" << n << false << 3;
     QTest::newRow("0 refused silently") << "0" << 1 << 1 << "0" << 0 << false << false << "" << q << false << 0;
     QTest::newRow("not multiple") << "12" << 5 << 1 << "0" << 0 << false << false << OrderTexts::NotMultiple << q
@@ -247,7 +247,7 @@ void TestOrderingRules::closeDecision()
     in.pocketDiscount = *Decimal::parse(discount);
     in.iskontoKisit = limit;
     in.cepIskKisit = limited;
-    const CloseDecision c = EvaluateClose(in);
+    const QuantityDecision c = EvaluateClose(in);
     QCOMPARE(c.accepted, accepted);
     QCOMPARE(c.message, message);
     QCOMPARE(int(c.focus), focus);
