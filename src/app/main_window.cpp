@@ -733,8 +733,14 @@ void TfrmListeMain::setColumnCaption(const QString &grid, const QString &column,
 
 void TfrmListeMain::setColumnVisible(const QString &grid, const QString &column, bool visible)
 {
-    if (DataGrid *g = findGrid(grid))
+    if (DataGrid *g = findGrid(grid)) {
         g->setColumnVisible(column, visible);
+        return;
+    }
+    // Columns have names of their own (grdAramaViewResim): found in whichever grid holds them.
+    for (DataGrid *g : findChildren<DataGrid *>())
+        if (g->model()->findColumn(column) >= 0)
+            g->setColumnVisible(column, visible);
 }
 
 void TfrmListeMain::setColumnField(const QString &grid, const QString &column, const QString &field)
@@ -781,7 +787,13 @@ void TfrmListeMain::setWidgetVisible(const QString &name, bool visible)
                 any = any || !child->isHidden();
             w->parentWidget()->setVisible(any);
         }
+        return;
     }
+    // A grid column by its own name.
+    for (DataGrid *g : findChildren<DataGrid *>())
+        for (const GridColumn &c : g->columns())
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                g->setColumnVisible(c.name, visible);
 }
 
 void TfrmListeMain::setWidgetText(const QString &name, const QString &text)
@@ -1147,8 +1159,13 @@ void TfrmListeMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     case CloseDecision::CloseAfterLogout:
-        if (m_module)
-            m_module->Logout();
+        try {
+            if (m_module)
+                m_module->Logout();
+        } catch (const std::exception &e) {
+            // The user chose to leave: a logout that fails (lost link) must not keep the program open.
+            qWarning("Logout failed: %s", e.what());
+        }
         break;
     case CloseDecision::CloseWithoutQuestion:
         break;

@@ -121,7 +121,13 @@ QString BrowsableAddress(const QString &address)
 
 QString ResolvePaymentBase(const QString &sanalPosUrl)
 {
-    if (!sanalPosUrl.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive))
+    // "demo:" or an address under the reserved ".example" domain (which no network resolves): the
+    // demo installation's own page.
+    const QString host = QUrl(sanalPosUrl).host();
+    const bool demo = sanalPosUrl.startsWith(QLatin1String("demo:"), Qt::CaseInsensitive)
+        || host.endsWith(QLatin1String(".example"), Qt::CaseInsensitive)
+        || host.compare(QLatin1String("example"), Qt::CaseInsensitive) == 0;
+    if (!demo)
         return sanalPosUrl;
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (data.isEmpty())

@@ -58,8 +58,9 @@ QString InstallDemoPaymentSite(const QString &folder);
 // A local page address ("file:") of a page stored without an extension is opened through its ".html"
 // twin, so that browsers read it as a web page; other addresses are returned unchanged.
 QString BrowsableAddress(const QString &address);
-// A base address of the form "demo:" (the demo installation's setting) resolved to the local demo
-// site under the user's data folder; any other address is returned unchanged.
+// A base address of the form "demo:", or one under the reserved ".example" domain (the demo
+// installation's settings), resolved to the local demo site under the user's data folder; any other
+// address is returned unchanged.
 QString ResolvePaymentBase(const QString &sanalPosUrl);
 
 } // namespace varendo

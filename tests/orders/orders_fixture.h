@@ -27,7 +27,7 @@ inline const QString Password = QStringLiteral("VarendoDemo2026");
 // P3 7.35, P4 250 (customer-product chain 20), P5 0.25 (campaign net price 0.20). VAT 20 %, P3 10 %.
 inline const char *FixtureSql[] = {
     "INSERT INTO tb_ayarlar (AYAR_ID, SANALPOS_ISACTIVE, SANALPOS_WEB_ADRESYENI, SUBE_KODU, DEPO_KODU, SUBE_ADI) "
-    "VALUES (1, 1, 'https://pos.example/', 1, 1, 'Merkez')",
+    "VALUES (1, 1, 'https://odeme.varendo.test/', 1, 1, 'Merkez')",
     "INSERT INTO TB_KOSUL (KOSUL_KODU, ACIKLAMA, VADE_GUN) VALUES ('K1', 'Bayi', 30)",
     "INSERT INTO TB_KOSULISKONTO (KOSUL_KODU, MARKA, ORAN1, ORAN4) VALUES ('K1', 'A', 10, 5)",
     "INSERT INTO TB_KOSULISKONTO (KOSUL_KODU, MARKA, ORAN1) VALUES ('K1', '', 10)",

@@ -331,7 +331,7 @@ void TestBasketPage::keyHelpWidths()
 void TestBasketPage::paymentPages()
 {
     props.PosExternal = true;
-    props.SanalPosUrl = "https://pos.example/";
+    props.SanalPosUrl = "https://odeme.varendo.test/";
     TPaymentPages pages(props, user);
     pages.setEngineProvider([this] { return engine.get(); });
     QStringList opened;
@@ -339,7 +339,7 @@ void TestBasketPage::paymentPages()
     pages.applySettings();
     pages.tabPosShow();
     QCOMPARE(opened.size(), 1);
-    QVERIFY(opened[0].startsWith("https://pos.example/Home/IndexNewLite?SiparisOnNo="));
+    QVERIFY(opened[0].startsWith("https://odeme.varendo.test/Home/IndexNewLite?SiparisOnNo="));
     // Marked by an order: showing the page creates no request.
     pages.markForOrder();
     pages.tabPosShow();

@@ -11,7 +11,9 @@
 #include "report_document.h"
 #include "siparis_ekle.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void failingOrderWriteKeepsBasketAndNote();
     void secondPressWhileSendingIsIgnored();
     void paymentPath();
+    void demoPaymentSite();
     void directPaymentRequest();
     void shippingRules_data();
     void shippingRules();
@@ -251,7 +254,7 @@ void TestOrderSubmission::paymentPath()
     fill("C3");
     TProgramUser user = customer("C3");
     TProperties props;
-    props.SanalPosUrl = "https://pos.example/";
+    props.SanalPosUrl = "https://odeme.varendo.test/";
     FakeHost host;
     host.engine = engine.get();
     host.user = &user;
@@ -260,7 +263,7 @@ void TestOrderSubmission::paymentPath()
     QVERIFY(host.calls.contains("posPage"));
     QCOMPARE(presenter.lastMessage(), SubmissionTexts::ToPayment);
     QCOMPARE(host.openedAddress,
-             QString("https://pos.example/Home/IndexNewLite?SiparisOnNo=%1").arg(submitter.lastPaymentNumber()));
+             QString("https://odeme.varendo.test/Home/IndexNewLite?SiparisOnNo=%1").arg(submitter.lastPaymentNumber()));
     const RowSet r = engine->execute("select CARI_KOD, TUTAR, SUBEKODU, DEPOKODU, GONDERENID, SIPARISNOT from TB_ODEMEISTEK", {});
     QCOMPARE(r.rowCount(), 1);
     QCOMPARE(asText(r.value(0, u"SUBEKODU")), QString("1"));
@@ -270,6 +273,22 @@ void TestOrderSubmission::paymentPath()
     // Nothing ordered, basket untouched.
     QCOMPARE(count("select count(*) from tb_siparis"), 0);
     QCOMPARE(count("select count(*) from tb_sepet"), 2);
+}
+
+void TestOrderSubmission::demoPaymentSite()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    for (const QString &base : {QString("demo:"), QString("https://odeme.torval.example/")}) {
+        const QString resolved = ResolvePaymentBase(base);
+        QVERIFY2(resolved.startsWith("file://") && resolved.endsWith("/"), qPrintable(resolved));
+        const QString address = BrowsableAddress(PaymentPageAddress(resolved, 42));
+        QVERIFY2(address.endsWith("/Home/IndexNewLite.html?SiparisOnNo=42"), qPrintable(address));
+        QVERIFY(QFile::exists(QUrl(address).toLocalFile()));
+    }
+    QCOMPARE(ResolvePaymentBase("https://odeme.varendo.test/"), QString("https://odeme.varendo.test/"));
+    QCOMPARE(BrowsableAddress("https://odeme.varendo.test/Home/IndexNewLite?SiparisOnNo=1"),
+             QString("https://odeme.varendo.test/Home/IndexNewLite?SiparisOnNo=1"));
 }
 
 void TestOrderSubmission::directPaymentRequest()
