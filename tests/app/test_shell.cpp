@@ -96,7 +96,10 @@ private Q_SLOTS:
         QVERIFY(b->group() && b->group()->exclusive());
         for (const QString &sub : subPages)
             QVERIFY2(w.findChild<QWidget *>(sub), qPrintable(sub));
-        QVERIFY(w.page(page)->findChild<QLabel *>(QStringLiteral("lblPlaceholder")));
+        // Either the subsystem's page or the honest placeholder, never an empty area.
+        QVERIFY(!w.page(page)->findChildren<QWidget *>().isEmpty());
+        if (!w.page(page)->findChild<PlaceholderPage *>())
+            QVERIFY(w.page(page)->findChildren<QWidget *>().size() > 2);
         w.setPageVisible(page, true); // some buttons are hidden until the settings show them
         b->click();
         QCOMPARE(w.currentPageName(), page);
@@ -479,6 +482,28 @@ private Q_SLOTS:
         w.toolButton(QStringLiteral("btnFinans"))->click();
         QCOMPARE(w.currentSubPageName(QStringLiteral("tabFinans")), QStringLiteral("tabBankaHesaplari"));
         QVERIFY(!w.toolButton(QStringLiteral("btnSanalPos"))->property("shown").toBool());
+
+        // Columns are found by their own names, in whichever grid holds them.
+        auto *search = new DataGrid(&w);
+        search->setObjectName(QStringLiteral("grdArama"));
+        GridColumn picture;
+        picture.name = QStringLiteral("grdAramaViewResim");
+        picture.fieldName = QStringLiteral("IMG");
+        search->addColumn(picture);
+        auto *documents = new DataGrid(&w);
+        documents->setObjectName(QStringLiteral("grdEvrak"));
+        GridColumn endorsed;
+        endorsed.name = QStringLiteral("grdEvrakViewCiroAdi");
+        endorsed.fieldName = QStringLiteral("CIRO_ISIM");
+        endorsed.visible = false;
+        documents->addColumn(endorsed);
+        y.ResimGoster = false;
+        w.ApplyPermissions(y);
+        QVERIFY(!search->isColumnVisible(QStringLiteral("grdAramaViewResim")));
+        QVERIFY(!documents->isColumnVisible(QStringLiteral("grdEvrakViewCiroAdi")));
+        user.KullaniciTipi = 2;
+        w.ApplyServerSettings(ServerSettingsEffects());
+        QVERIFY(documents->isColumnVisible(QStringLiteral("grdEvrakViewCiroAdi")));
     }
 
     void customerDisplay()

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -285,6 +286,37 @@ private Q_SLOTS:
         QCOMPARE(allRows.at(0).toArray().size(), 6);
         QCOMPARE(allRows.at(0).toArray().at(5).toString(), QStringLiteral("Aktif"));
         QCOMPARE(allRows.size(), 5);
+    }
+
+    // Many rows: every row reaches the file; the time is printed for the record.
+    void exportManyRows()
+    {
+        QTemporaryDir dir;
+        RowSet rows({QStringLiteral("STOK_KODU"), QStringLiteral("STOK_ADI"), QStringLiteral("FIYAT"),
+                     QStringLiteral("MIKTAR"), QStringLiteral("TARIH"), QStringLiteral("AKTIF")});
+        const int n = 50000;
+        rows.reserve(n);
+        for (int i = 0; i < n; ++i)
+            rows.addRow({QStringLiteral("K-%1").arg(i), QStringLiteral("Ürün %1").arg(i), i * 1.25, i % 97,
+                         QDate(2024, 1, 1).addDays(i % 365), (i % 2) ? QStringLiteral("E") : QStringLiteral("H")});
+        DataGrid grid;
+        defineColumns(grid);
+        grid.setRowSet(rows);
+        QElapsedTimer timer;
+        timer.start();
+        grid.tableView()->sortByColumn(2, Qt::DescendingOrder);
+        const qint64 sortMs = timer.restart();
+        const QString file = dir.filePath(QStringLiteral("cok.xlsx"));
+        QVERIFY(ExportGridToExcel(&grid, file));
+        const qint64 exportMs = timer.elapsed();
+        qInfo("%d rows: sort %lld ms, export %lld ms", n, sortMs, exportMs);
+        QProcess p;
+        p.start(python(), {QStringLiteral("-c"),
+                           QStringLiteral("import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1],read_only=True).active\n"
+                                          "r=list(ws.iter_rows(min_row=2,max_row=2,values_only=True))[0]\nprint(ws.max_row, r[0], r[2])"),
+                           file});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("%1 K-%2 %3").arg(n + 1).arg(n - 1).arg((n - 1) * 1.25, 0, 'f', 2));
     }
 
     void saveToExcelNames_data()
