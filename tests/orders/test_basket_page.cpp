@@ -6,6 +6,7 @@
 #include "data_grid.h"
 #include "db_query.h"
 #include "orders_fixture.h"
+#include "order_pages.h"
 #include "payment_pages.h"
 #include "properties.h"
 #include "recording_presenter.h"
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void keyHelpWidths();
     void paymentPages();
     void demoPaymentPageShowsTheRequestNumber();
+    void orderPaymentPathThroughTheHostedPages();
 };
 
 void TestBasketPage::opensWithTotals()
@@ -395,6 +397,51 @@ void TestBasketPage::demoPaymentPageShowsTheRequestNumber()
 #else
     QSKIP("built without the embedded browser");
 #endif
+}
+
+void TestBasketPage::orderPaymentPathThroughTheHostedPages()
+{
+    // A customer who pays before ordering: the order opens the payment page once, marked, so that
+    // showing the page creates no second request.
+    engine->execute("update tb_sepet set cari_kodu='C3'", {});
+    TProgramUser c3 = customer("C3");
+    props.PosExternal = true;
+    props.SanalPosUrl = "https://odeme.varendo.test/";
+    QHash<QString, QWidget *> hosted;
+    QStringList shownPages;
+    QHash<QString, bool> visible;
+    OrderPagesHost host;
+    host.engine = [this] { return engine.get(); };
+    host.setPageContent = [&](const QString &name, QWidget *w) { hosted.insert(name, w); };
+    host.showPage = [&](const QString &p, const QString &sub) {
+        shownPages << p + "/" + sub;
+        if (sub == "tabPos")
+            static_cast<PaymentSubPage *>(hosted.value("tabPos"))->show(); // the tab change shows the page
+    };
+    host.setPageVisible = [&](const QString &name, bool v) { visible.insert(name, v); };
+    host.currentPage = [] { return QString("tabSepet"); };
+    QObject owner;
+    OrderPages pages = InstallOrderPages(props, c3, host, &owner);
+    QStringList opened;
+    pages.payment->setExternalOpener([&](const QString &a) { opened << a; });
+    QCOMPARE(hosted.size(), 5);
+    QCOMPARE(visible.value("tabPos2", true), false);
+    pages.basket->openBasket();
+    // Without a branch list the order stops with a message, before anything is asked or written.
+    pages.basket->sendOrder();
+    QCOMPARE(presenter.lastMessage(), SubmissionTexts::NoBranch);
+    QVERIFY(shownPages.isEmpty());
+    pages.basket->fillBranches({BranchItem{"Merkez", "11", 1}}, false);
+    pages.basket->sendOrder();
+    QCOMPARE(shownPages, QStringList{"tabSanalPOS/tabPos"});
+    QCOMPARE(count("select count(*) from TB_ODEMEISTEK"), 1);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].endsWith(QString("SiparisOnNo=%1").arg(count("select max(ODEMENO) from TB_ODEMEISTEK"))));
+    QCOMPARE(count("select count(*) from tb_siparis"), 0);
+    engine->execute("insert into tb_snlps_DigerOdemeSistemleri (ISAKTIF, SISTEM_ADI, URL) values (1, 'Melsop', 'https://b.example/')", {});
+    ApplySecondPaymentSystem(pages, host);
+    QCOMPARE(visible.value("tabPos2"), true);
+    qDeleteAll(hosted);
 }
 
 QTEST_MAIN(TestBasketPage)

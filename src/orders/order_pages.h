@@ -1,0 +1,38 @@
+#pragma once
+// Puts the basket page and the "Sanal Pos" pages into a main window and wires them to each other:
+// the order's payment path marks and shows the payment page, which opens the payment address.
+// The window is reached only through the callbacks, so any shell can host the pages.
+
+#include "basket_page.h"
+#include "payment_pages.h"
+
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace varendo {
+
+struct OrderPagesHost {
+    std::function<StatementEngine *()> engine;                                  // the main connection
+    std::function<void(const QString &page, QWidget *content)> setPageContent;  // "tabSepet", "tabPos", ...
+    std::function<void(const QString &page, const QString &subPage)> showPage;  // brings a (sub-)page to front
+    std::function<void(const QString &name, bool visible)> setPageVisible;      // "tabPos2"
+    std::function<QString()> currentPage;                                       // the page shown now
+};
+
+struct OrderPages {
+    TBasketPage *basket = nullptr;
+    TPaymentPages *payment = nullptr;
+};
+
+// Creates and hosts the pages. `owner` owns the payment-page object. Call DigerSanalPos() of the
+// payment pages once after the login (it shows "Sanal Pos 2" when a second system is active).
+OrderPages InstallOrderPages(TProperties &props, TProgramUser &user, const OrderPagesHost &host, QObject *owner);
+
+// The start-up step for the second payment system: shows or hides "Sanal Pos 2".
+void ApplySecondPaymentSystem(OrderPages &pages, const OrderPagesHost &host);
+
+} // namespace varendo
