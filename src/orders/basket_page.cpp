@@ -6,6 +6,7 @@
 #include "db_error.h"
 #include "db_query.h"
 #include "messages.h"
+#include "picture_viewer.h"
 #include "program_user.h"
 #include "properties.h"
 #include "report_document.h"
@@ -554,7 +555,15 @@ void TBasketPage::SiparisEkle(const QString &stokKodu, const QString &gonderimYe
         run = quantityDialog();
     } else {
         const SearchGridView view = m_hooks.searchGridView ? m_hooks.searchGridView() : SearchGridView();
-        run = TfrmSiparisEkle::runner(this, view, m_hooks.showPicture);
+        auto picture = m_hooks.showPicture;
+        if (!picture)
+            picture = [this](const QString &code, const QString &name) {
+                if (StatementEngine *e = engine()) {
+                    TfrmResim viewer(*e, code, name, nullptr, this);
+                    viewer.exec();
+                }
+            };
+        run = TfrmSiparisEkle::runner(this, view, picture);
     }
     varendo::SiparisEkle(*e, m_user, m_props, stokKodu, gonderimYeri, run);
 }
@@ -578,8 +587,17 @@ void TBasketPage::onDoubleClick(int sourceRow, const QString &columnName)
         return;
     }
     if (columnName == QLatin1String("grdSepetViewResim")) {
-        if (asText(rows.value(sourceRow, u"IMG")) == QLatin1String("1") && m_hooks.showPicture)
+        if (asText(rows.value(sourceRow, u"IMG")) != QLatin1String("1"))
+            return;
+        if (m_hooks.showPicture) {
             m_hooks.showPicture(asText(rows.value(sourceRow, u"stok_kodu")), asText(rows.value(sourceRow, u"STOK_ADI")));
+        } else if (StatementEngine *e = engine()) {
+            // The viewer steps through the basket grid.
+            m_grid->setCurrentRow(sourceRow);
+            GridResimKaynagi source(m_grid);
+            TfrmResim viewer(*e, source.stokKodu(), source.stokAdi(), &source, this);
+            viewer.exec();
+        }
         return;
     }
     if (columnName == QLatin1String("grdSepetViewOnay"))
