@@ -59,6 +59,7 @@ private Q_SLOTS:
     void userScope();
     void deleteLine();
     void moveMarkedLines();
+    void moveOnlyTheUsersMarkedLines();
     void moveToSameCustomerRefused();
     void paymentRedirect_data();
     void paymentRedirect();
@@ -218,6 +219,20 @@ void TestBasketProcedures::moveMarkedLines()
     QCOMPARE(count("select count(*) from tb_sepet where cari_kodu='C2' and stok_kodu='P1'"), 1);
     QCOMPARE(asReal(engine->execute("select miktar from tb_sepet where cari_kodu='C2' and stok_kodu='P1'", {}).value(0, 0)),
              7.0);
+}
+
+void TestBasketProcedures::moveOnlyTheUsersMarkedLines()
+{
+    fillBasket();
+    engine->execute("update tb_sepet set sp_onay=1", {});
+    BasketStore s(*engine);
+    // The salesperson's login "ali" writes as PL1: only P3 is theirs.
+    s.moveMarked("C1", "C2", "ali", false);
+    QCOMPARE(count("select count(*) from tb_sepet where cari_kodu='C2'"), 1);
+    QCOMPARE(asText(engine->execute("select stok_kodu from tb_sepet where cari_kodu='C2'", {}).value(0, 0)), QString("P3"));
+    // A customer's own lines carry the customer code as writer.
+    s.moveMarked("C1", "C2", "C1", false);
+    QCOMPARE(count("select count(*) from tb_sepet where cari_kodu='C1'"), 0);
 }
 
 void TestBasketProcedures::moveToSameCustomerRefused()
