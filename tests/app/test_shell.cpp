@@ -744,7 +744,7 @@ private Q_SLOTS:
         user.Plasiyermi = QStringLiteral("E");
         TfrmListeMain w(props, user);
         w.setWindowTitle(props.Company);
-        auto *grid = makeGrid(&w, QStringLiteral("grdArama"), {});
+        auto *grid = makeGrid(&w, QStringLiteral("grdBugunGiren"), {});
         AddGridColumn(grid, QStringLiteral("Stok Kodu"), QStringLiteral("stok_kodu"), 110);
         AddGridColumn(grid, QStringLiteral("Ürün Adı"), QStringLiteral("stok_adi"), 280);
         AddGridColumn(grid, QStringLiteral("Marka"), QStringLiteral("Marka"), 100);
@@ -763,7 +763,7 @@ private Q_SLOTS:
                          1234.5 * (i + 1) / 3.0, (i * 17) % 40});
         grid->setRowSet(rows);
         w.registerLayoutGrid(grid);
-        w.setPageContent(QStringLiteral("tabStokListesi"), grid);
+        w.setPageContent(QStringLiteral("tabBugunGirenler"), grid);
         ServerSettingsEffects e;
         e.MusteriIsim = true;
         e.YuruyenYazi = true;
@@ -778,6 +778,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(100);
         QVERIFY(w.grab().save(folder + QStringLiteral("/main_window.png")));
+        w.toolButton(QStringLiteral("btnStok"))->click();
+        QTest::qWait(50);
+        QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_stock.png")));
         w.showPage(QStringLiteral("tabFinans"));
         QTest::qWait(50);
         QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_finance.png")));
