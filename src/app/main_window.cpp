@@ -140,7 +140,11 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
                 throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
             return m_module->sirket();
         });
-        setPageContent(QStringLiteral("tabArama"), arama);
+        // Criteria on top of the page; the result list and the OEM numbers into its two sub-pages.
+        if (auto *box = qobject_cast<QBoxLayout *>(page(QStringLiteral("tabArama"))->layout()))
+            box->insertWidget(0, arama);
+        arama->SayfalaraYerlestir(m_subTabs.value(QStringLiteral("tabArama")), page(QStringLiteral("tabStokListesi")),
+                                  page(QStringLiteral("tabOemNumaralari")));
         registerLayoutGrid(arama->grid());
         arama->setAktifSureKaynagi([this] { return activeTimeText(); });
         arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });

@@ -12,3 +12,4 @@ target_sources(varendo_app PRIVATE
   startup.h startup.cpp
 )
 target_link_libraries(varendo_app PRIVATE CURL::libcurl)
+target_link_libraries(varendo_app PUBLIC varendo_catalogue_ui) # the search work area

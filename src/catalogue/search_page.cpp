@@ -146,13 +146,17 @@ TAramaSayfasi::TAramaSayfasi(TProperties &props, TProgramUser &user, std::functi
     pgcAna->setObjectName(QStringLiteral("pgcAna"));
     tabStokListesi = new QWidget;
     tabStokListesi->setObjectName(QStringLiteral("tabStokListesi"));
+    (new QVBoxLayout(tabStokListesi))->setContentsMargins(0, 0, 0, 0);
+    m_listeIcerik = new QWidget(tabStokListesi);
+    m_listeIcerik->setObjectName(QStringLiteral("pnlStokListesi"));
+    tabStokListesi->layout()->addWidget(m_listeIcerik);
     buildGrid();
-    m_panel = new TUrunBilgiPaneli(tabStokListesi);
-    auto *listLayout = new QVBoxLayout(tabStokListesi);
+    m_panel = new TUrunBilgiPaneli(m_listeIcerik);
+    auto *listLayout = new QVBoxLayout(m_listeIcerik);
     listLayout->setContentsMargins(2, 2, 2, 2);
     listLayout->setSpacing(3);
     listLayout->addWidget(m_grid, 1);
-    auto *legend = new QWidget(tabStokListesi);
+    auto *legend = new QWidget(m_listeIcerik);
     legend->setObjectName(QStringLiteral("pnlStokDurumInfo"));
     buildLegend(legend);
     listLayout->addWidget(legend);
@@ -429,7 +433,7 @@ AramaKriterleri TAramaSayfasi::kriterler() const
 
 void TAramaSayfasi::buildGrid()
 {
-    m_grid = new DataGrid(tabStokListesi);
+    m_grid = new DataGrid(m_listeIcerik);
     m_grid->setObjectName(QStringLiteral("grdArama"));
     m_grid->tableView()->setObjectName(QStringLiteral("grdAramaView"));
     m_grid->tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -708,16 +712,20 @@ void TAramaSayfasi::buildMenu()
 void TAramaSayfasi::buildOemPage()
 {
     tabOem = new QWidget;
-    tabOem->setObjectName(QStringLiteral("tabOem"));
-    lblOemStokKodu = new QLabel(tabOem);
+    tabOem->setObjectName(QStringLiteral("tabOemNumaralari"));
+    (new QVBoxLayout(tabOem))->setContentsMargins(0, 0, 0, 0);
+    m_oemIcerik = new QWidget(tabOem);
+    m_oemIcerik->setObjectName(QStringLiteral("pnlOem"));
+    tabOem->layout()->addWidget(m_oemIcerik);
+    lblOemStokKodu = new QLabel(m_oemIcerik);
     lblOemStokKodu->setObjectName(QStringLiteral("lblOemStokKodu"));
-    lblOemStokAdi = new QLabel(tabOem);
+    lblOemStokAdi = new QLabel(m_oemIcerik);
     lblOemStokAdi->setObjectName(QStringLiteral("lblOemStokAdi"));
     QFont f = lblOemStokKodu->font();
     f.setBold(true);
     lblOemStokKodu->setFont(f);
     lblOemStokAdi->setFont(f);
-    m_oemGrid = new DataGrid(tabOem);
+    m_oemGrid = new DataGrid(m_oemIcerik);
     m_oemGrid->setObjectName(QStringLiteral("grdOem"));
     GridColumn c;
     c.name = QStringLiteral("grdOemBILGI");
@@ -727,7 +735,7 @@ void TAramaSayfasi::buildOemPage()
     m_oemGrid->addColumn(c);
     m_oemGrid->setFooterVisible(false);
     connect(m_oemGrid, &DataGrid::activated, this, [this](int) { aramaSatiriniEkle(); });
-    mmOem = new QPlainTextEdit(tabOem);
+    mmOem = new QPlainTextEdit(m_oemIcerik);
     mmOem->setObjectName(QStringLiteral("mmOem"));
     mmOem->setReadOnly(true);
     auto *captions = new QHBoxLayout;
@@ -736,10 +744,38 @@ void TAramaSayfasi::buildOemPage()
     auto *body = new QHBoxLayout;
     body->addWidget(m_oemGrid, 1);
     body->addWidget(mmOem, 1);
-    auto *l = new QVBoxLayout(tabOem);
+    auto *l = new QVBoxLayout(m_oemIcerik);
     l->addLayout(captions);
     l->addLayout(body, 1);
     pgcAna->addTab(tabOem, QStringLiteral("OEM Numaraları"));
+    connect(pgcAna, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pgcAna->widget(index) == tabOem)
+            oemYukle();
+    });
+}
+
+void TAramaSayfasi::SayfalaraYerlestir(QTabWidget *tabs, QWidget *stokListesi, QWidget *oem)
+{
+    if (!tabs || !stokListesi || !oem)
+        return;
+    auto move = [](QWidget *content, QWidget *host) {
+        // The host's stand-in for missing content goes.
+        for (QWidget *w : host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->objectName() == u"placeholder")
+                delete w;
+        if (!host->layout())
+            new QVBoxLayout(host);
+        content->setParent(host);
+        host->layout()->addWidget(content);
+        content->show();
+    };
+    move(m_listeIcerik, stokListesi);
+    move(m_oemIcerik, oem);
+    delete pgcAna; // its pages are empty now
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    pgcAna = tabs;
+    tabStokListesi = stokListesi;
+    tabOem = oem;
     connect(pgcAna, &QTabWidget::currentChanged, this, [this](int index) {
         if (pgcAna->widget(index) == tabOem)
             oemYukle();

@@ -64,6 +64,9 @@ public:
     // "Stok Kodu Kopyala" while the basket tab is active: the basket copies instead (returns true).
     void setSepetKopyala(std::function<bool()> f) { m_sepetKopyala = std::move(f); }
     void setGorunumButonuGorunur(bool visible);
+    // Moves the result list and the OEM page into the host window's own page control and its two
+    // pages ("Stok Listesi", "OEM Numaraları"); the page itself then holds the criteria panel only.
+    void SayfalaraYerlestir(QTabWidget *tabs, QWidget *stokListesi, QWidget *oem);
 
     // ---- operations
     void Bul();
@@ -172,6 +175,8 @@ private:
     QTabWidget *pgcAna;
     QWidget *tabStokListesi;
     QWidget *tabOem;
+    QWidget *m_listeIcerik = nullptr;
+    QWidget *m_oemIcerik = nullptr;
     DataGrid *m_grid = nullptr;
     TUrunBilgiPaneli *m_panel = nullptr;
     QLabel *lblOemStokKodu;
