@@ -14,6 +14,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
+#include "shell_rules.h"
 #include "startup.h"
 #include "text_codec.h"
 
@@ -369,7 +370,10 @@ private Q_SLOTS:
         presenter.defaultAnswer = true;
         p.window.show();
         QVERIFY(p.window.close());
-        QVERIFY(presenter.questions().contains(QString::fromUtf8(kExitQuestion)));
+        // The demo customer may have basket lines: then the basket question comes instead.
+        QCOMPARE(presenter.questions().size(), 1);
+        QVERIFY(presenter.questions().first() == QString::fromUtf8(kExitQuestion)
+                || presenter.questions().first() == QString::fromUtf8(kBasketExitQuestion));
         QVERIFY(!p.window.windowTimer(QStringLiteral("tmrReklam"))->isActive());
     }
 };
