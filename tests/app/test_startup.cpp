@@ -14,6 +14,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
+#include "server_settings.h"
 #include "shell_rules.h"
 #include "startup.h"
 #include "text_codec.h"
@@ -365,6 +366,27 @@ private Q_SLOTS:
             QCOMPARE(p.user.CariKodu, chosenInLookup);
             QCOMPARE(p.window.statusPanelText(0), QStringLiteral("Kodu : ") + chosenInLookup);
         }
+        // The version timer: the same version keeps it running; another one announces the update,
+        // runs the wizard and closes the window.
+        QTimer *versionTimer = p.window.windowTimer(QStringLiteral("TimerVersiyonKontrol"));
+        p.window.VersionCheckTick();
+        QVERIFY(versionTimer->isActive());
+        QCOMPARE(wizardRuns, 0);
+        if (mode == 1) {
+            DbQuery q(p.module.sirket(), QStringLiteral("update tb_ayarlar set VERSIYON=:V"));
+            q.bind(QStringLiteral(":V"), QStringLiteral("9.9.9.9"));
+            q.exec();
+            presenter.clear();
+            presenter.defaultAnswer = true;
+            p.window.show();
+            p.window.VersionCheckTick();
+            QCOMPARE(presenter.messages().value(0), QString::fromUtf8(NewVersionMessage));
+            QCOMPARE(wizardRuns, 1);
+            QVERIFY(!versionTimer->isActive());
+            QVERIFY(!p.window.isVisible());
+            return;
+        }
+
         // Closing asks the exit question, logs out and stops the timers.
         presenter.clear();
         presenter.defaultAnswer = true;
