@@ -9,8 +9,9 @@
 //   tamamlayiciIstendi(code), cariBazdaStokHareketIstendi(code), stokHareketIstendi(code)
 //                                  -> the dialogs of the watch list, column settings, equivalents,
 //                                     complementary products and stock movements
-// Other screens search by writing criteria into the controls (findChild by objectName, or the
-// setters below) and calling Bul().
+// Other screens search by writing criteria into the controls (findChild by objectName) and calling
+// Bul(). The main window puts the page on top of its "Arama" tab and hands it the tab's two
+// sub-pages with SayfalaraYerlestir(); standing alone the page keeps its own pgcAna.
 
 #include "row_set.h"
 #include "search_criteria.h"

@@ -283,6 +283,20 @@ void TestSearchPage::addAndViewSwitch()
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(add.count(), 2);
 
+    // The OEM page lists the current row's numbers; Enter there adds the search row.
+    page->grid()->setCurrentRow(2);
+    auto *pages = child<QTabWidget>(page.get(), "pgcAna");
+    pages->setCurrentIndex(1);
+    QCOMPARE(child<QLabel>(page.get(), "lblOemStokKodu")->text(), QStringLiteral("P1"));
+    auto *oem = child<DataGrid>(page.get(), "grdOem");
+    QCOMPARE(oem->rowSet().rowCount(), 2);
+    oem->tableView()->setFocus();
+    oem->setCurrentRow(0);
+    QTest::keyClick(oem->tableView(), Qt::Key_Return);
+    QCOMPARE(add.count(), 3);
+    QCOMPARE(add.at(2).at(0).toString(), QStringLiteral("P1"));
+    pages->setCurrentIndex(0);
+
     page->GorunumDegistir();
     QVERIFY(page->katalogGorunum());
     QCOMPARE(page->aramaProseduru(), QStringLiteral("ap_ListeNew"));
