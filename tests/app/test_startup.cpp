@@ -262,6 +262,26 @@ private Q_SLOTS:
         }
     }
 
+    void rememberedPasswordDefault()
+    {
+        // A folder of its own: the installation's Ayarlar.ini stays as it is.
+        QTemporaryDir other;
+        qputenv("VARENDO_HOME", other.path().toUtf8());
+        struct Back {
+            QByteArray home;
+            ~Back() { qputenv("VARENDO_HOME", home); }
+        } back{m_home.path().toUtf8()};
+        QVERIFY(WriteIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("PassChk"), QStringLiteral("True")));
+        // Ticked without a stored password: the field gets the decoding of "80".
+        RememberedLogin r = ReadRememberedLogin();
+        QVERIFY(r.remember);
+        QCOMPARE(r.password, DecodeText(QStringLiteral("80")));
+        QVERIFY(!r.local);
+        QVERIFY(WriteIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("PassChk"), QStringLiteral("0")));
+        r = ReadRememberedLogin();
+        QVERIFY(r.password.isEmpty());
+    }
+
     void iniBooleans_data()
     {
         QTest::addColumn<QString>("text");
