@@ -4,7 +4,9 @@
 #include "db_query.h"
 #include "program_user.h"
 
+#include <QCollator>
 #include <QDateTime>
+#include <QLocale>
 
 namespace varendo {
 
@@ -116,6 +118,10 @@ QStringList TedarikciListesi(StatementEngine &db)
     QStringList names;
     for (int i = 0; i < rows.rowCount(); ++i)
         names << asText(rows.value(i, 0));
+    // Ascending the way the user reads it (Ç after C, Ş after S), not by character codes.
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    std::stable_sort(names.begin(), names.end(),
+                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     return names;
 }
 

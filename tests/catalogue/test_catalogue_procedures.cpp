@@ -288,6 +288,12 @@ void TestCatalogueProcedures::lookups()
     QCOMPARE(markalar.rowCount(), 3);
     QVERIFY(markalar.hasColumn(u"MARKA"));
     QCOMPARE(TedarikciListesi(*m_engine), QStringList({"BOSCH", "FEBI", "MANN"}));
+    // Products added later in the run (the searches above are done).
+    m_db.withRaw([](QSqlDatabase &db) {
+        QSqlQuery(db).exec(QStringLiteral("INSERT INTO TB_STOKSABIT (STOK_KODU, MARKA, AKTIF) VALUES ('Z1', 'ÇELİK', 1), "
+                                          "('Z2', 'CANTA', 1), ('Z3', 'DENSO', 1)"));
+    });
+    QCOMPARE(TedarikciListesi(*m_engine), QStringList({"BOSCH", "CANTA", "ÇELİK", "DENSO", "FEBI", "MANN"}));
 }
 
 void TestCatalogueProcedures::hintTexts()
