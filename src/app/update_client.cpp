@@ -130,7 +130,7 @@ bool FetchUrl(const QString &url, const QString &userName, const QString &passwo
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "TWebUpdate");
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L); // passive mode
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(10, timeoutSeconds)));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -195,7 +195,7 @@ UpdateInfo UpdateClient::fetchInfo() const
     }
     QByteArray data;
     QString error;
-    if (!FetchUrl(infoUrl(), m_user, m_password, &data, &error, {}, 20)) {
+    if (!FetchUrl(infoUrl(), m_user, m_password, &data, &error, {}, 10)) {
         info.error = error;
         return info;
     }

@@ -4,6 +4,7 @@
 #include "display_format.h"
 #include "messages.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -223,7 +224,10 @@ QString SaveToExcel(const DataGrid *grid, QWidget *parent)
         return QString();
     const QString fileName = SpreadsheetFileName(chosen);
     QString error;
-    if (!ExportGridToExcel(grid, fileName, &error)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor); // long lists take a moment
+    const bool written = ExportGridToExcel(grid, fileName, &error);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
         ShowMessageForm(error, MessageAttention);
         return QString();
     }
