@@ -54,7 +54,7 @@ void TestLookupServer::initTestCase()
     };
     rename(0, QStringLiteral("O'NEIL 100% [X]_Y OTO"), QStringLiteral("T1"));
     rename(1, QStringLiteral("ONEIL 1000 XY OTO"), QStringLiteral("T2"));
-    rename(2, QStringLiteral("ŞİMŞEK OTOMOTİV; DROP TABLE tb_carisabit; --"), QStringLiteral("T1"));
+    rename(2, QStringLiteral("ŞİMŞEKÇİOĞLU OTOMOTİV; DROP TABLE tb_carisabit; --"), QStringLiteral("T1"));
 }
 
 void TestLookupServer::cleanupTestCase()
@@ -115,7 +115,7 @@ void TestLookupServer::literalSearch_data()
     QTest::addColumn<QStringList>("found");
     const QString a = QStringLiteral("O'NEIL 100% [X]_Y OTO");
     const QString b = QStringLiteral("ONEIL 1000 XY OTO");
-    const QString c = QStringLiteral("ŞİMŞEK OTOMOTİV; DROP TABLE tb_carisabit; --");
+    const QString c = QStringLiteral("ŞİMŞEKÇİOĞLU OTOMOTİV; DROP TABLE tb_carisabit; --");
     QTest::newRow("quote") << "o'neil" << QStringList{a};
     QTest::newRow("percent") << "100%" << QStringList{a};
     QTest::newRow("underscore") << "]_y" << QStringList{a};
@@ -124,8 +124,8 @@ void TestLookupServer::literalSearch_data()
     QTest::newRow("plain finds both") << "neil" << QStringList{a, b};
     QTest::newRow("injection text") << "' OR '1'='1" << QStringList{};
     QTest::newRow("sql fragment") << "; drop table" << QStringList{c};
-    QTest::newRow("turkish, any case") << "şimşek otomotiv" << QStringList{c};
-    QTest::newRow("turkish, folded by hand") << "SIMSEK OTOMOTIV; DROP" << QStringList{c};
+    QTest::newRow("turkish, any case") << "şimşekçioğlu otomotiv" << QStringList{c};
+    QTest::newRow("turkish, folded by hand") << "SIMSEKCIOGLU OTOMOTIV; DROP" << QStringList{c};
 }
 
 void TestLookupServer::literalSearch()
@@ -143,7 +143,7 @@ void TestLookupServer::restriction()
     // the salesperson's restriction (from the server) and a linked-account condition, appended in order
     const QString kisit = joinRestrictions({QStringLiteral(" AND PLASIYER_KODU = 'T1'"),
                                             QStringLiteral(" AND cari_isim <> ") + QuotedStr(QStringLiteral("O'NEIL 100% [X]_Y OTO"))});
-    QCOMPARE(customerCodes(QString(), kisit), QStringList{QStringLiteral("ŞİMŞEK OTOMOTİV; DROP TABLE tb_carisabit; --")});
+    QCOMPARE(customerCodes(QString(), kisit), QStringList{QStringLiteral("ŞİMŞEKÇİOĞLU OTOMOTİV; DROP TABLE tb_carisabit; --")});
     QCOMPARE(customerCodes(QStringLiteral("oto"), QStringLiteral(" AND PLASIYER_KODU = 'T2'")),
              QStringList{QStringLiteral("ONEIL 1000 XY OTO")});
 }
