@@ -1270,6 +1270,7 @@ void TfrmListeMain::ShowShortcutInfo()
     table->setObjectName(QStringLiteral("grdKisayollar"));
     table->setHorizontalHeaderLabels({QStringLiteral("Tuş"), QStringLiteral("İşlem")});
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     int row = 0;
     for (const ShortcutSpec &s : WindowShortcuts()) {
@@ -1284,7 +1285,7 @@ void TfrmListeMain::ShowShortcutInfo()
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(420, 420);
+    dialog.resize(440, 430);
     dialog.exec();
 }
 

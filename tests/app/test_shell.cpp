@@ -784,6 +784,19 @@ private Q_SLOTS:
         w.showPage(QStringLiteral("tabFinans"));
         QTest::qWait(50);
         QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_finance.png")));
+        // The information dialogs, grabbed while open.
+        for (const char *name : {"frmHakkinda", "frmKisayollar"}) {
+            QTimer::singleShot(100, &w, [&w, folder, name] {
+                if (auto *dialog = w.findChild<QDialog *>(QString::fromLatin1(name))) {
+                    dialog->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
+                    dialog->accept();
+                }
+            });
+            if (QLatin1String(name) == QLatin1String("frmHakkinda"))
+                w.ShowAbout();
+            else
+                w.ShowShortcutInfo();
+        }
         w.ProgramClose();
     }
 
