@@ -20,6 +20,7 @@
 #include "text_codec.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,53 @@ private Q_SLOTS:
         // The new password logs in; the old one no longer does.
         QCOMPARE(p.module.KullaniciGirisTest(QStringLiteral("DEMO02"), QStringLiteral("Yeni1"), 1, false), 0);
         QCOMPARE(p.module.KullaniciGirisTest(QStringLiteral("DEMO02"), QStringLiteral("vuj"), 1, false), 7);
+    }
+
+    // The start-up with its own login dialog, driven like a user would.
+    void startupThroughTheLoginDialog()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        setWorkstation(1, 1, QStringLiteral("DEMO01"));
+        {
+            // The server asks for this program's version.
+            Program admin;
+            admin.user.TerninalNo = 1;
+            QCOMPARE(admin.module.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 0);
+            DbQuery q(admin.module.sirket(), QStringLiteral("update tb_ayarlar set VERSIYON=:V"));
+            q.bind(QStringLiteral(":V"), ProgramVersionText());
+            q.exec();
+        }
+        Program p;
+        bool typed = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<TfrmGirisEkrani *>(w);
+                if (!dialog || !dialog->isVisible() || typed)
+                    continue;
+                typed = true;
+                dialog->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(QStringLiteral("DEMO01"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
+                dialog->findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+            }
+        });
+        driver.start();
+        StartupHooks hooks;
+        bool terminated = false;
+        hooks.terminate = [&] { terminated = true; };
+        const bool started = RunStartup(p.window, p.module, hooks);
+        driver.stop();
+        QVERIFY(typed);
+        QVERIFY2(started, qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QVERIFY(!terminated);
+        QVERIFY(p.window.loginFlag());
+        QCOMPARE(p.window.statusPanelText(0), QStringLiteral("Kodu : DEMO01"));
+        QCOMPARE(p.window.statusPanelText(2), QStringLiteral("Terminal No: 1"));
+        QVERIFY(p.window.windowTimer(QStringLiteral("TimerVersiyonKontrol"))->isActive());
+        p.window.setLoginFlag(false);
+        p.window.close();
     }
 
     void passwordInputChecks_data()
