@@ -20,3 +20,7 @@ CREATE TRIGGER tr_stokarama_update AFTER UPDATE OF ARAMA_METNI ON TB_STOKSABIT
   INSERT INTO TB_STOKARAMA(TB_STOKARAMA, rowid, ARAMA_METNI) VALUES ('delete', OLD.rowid, OLD.ARAMA_METNI);
   INSERT INTO TB_STOKARAMA(rowid, ARAMA_METNI) VALUES (NEW.rowid, NEW.ARAMA_METNI);
 END;
+
+-- The equivalence-group flag of every search row looks at the group's other active members: this
+-- index answers it without reading their rows.
+CREATE INDEX ix_stoksabit_muadil_arama ON TB_STOKSABIT(MUADILID, AKTIF, STOK_KODU) WHERE MUADILID <> 0;
