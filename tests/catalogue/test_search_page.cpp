@@ -473,6 +473,12 @@ void TestSearchPage::menuAndDialogs()
     page->findChild<QAction *>(QStringLiteral("mmCariBazdaStokHareket"))->trigger();
     QCOMPARE(watch.value(0).value(0).toString(), QStringLiteral("P1"));
     QCOMPARE(moves.value(0).value(0).toString(), QStringLiteral("P1"));
+    // "Stok Kodu Kopyala" copies the focused cell as text.
+    page->grid()->setColumnVisible(QStringLiteral("grdAramaViewstok_kodu"), true);
+    QTableView *table = page->grid()->tableView();
+    table->setCurrentIndex(page->grid()->model()->index(0, page->grid()->findColumn(QStringLiteral("grdAramaViewstok_kodu"))));
+    page->findChild<QAction *>(QStringLiteral("mmStokKoduKopyala"))->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("P1"));
 
     // The four small dialogs.
     TfrmMusteriSiparis orders(*m_engine, QStringLiteral("P1"));
