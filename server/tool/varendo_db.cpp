@@ -3,6 +3,7 @@
 #include "embedded_server.h"
 #include "procedure_registry.h"
 #include "properties.h"
+#include "ini_file.h"
 #include "protected_values.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,11 @@ const char *const Usage = R"(Usage:
   varendo-db procs DIR
       Lists the registered procedures with their parameters.
 
+  varendo-db workstation DIR [--terminal N] [--mode customer|salesperson] [--user CODE]
+      Sets the workstation identity the program logs in with (installation.ini [Workstation]).
+      "create" sets terminal 1, customer mode, user DEMO01; salesperson P01 or staff DESTEK need
+      --mode salesperson --user P01 (or DESTEK).
+
   The login, password and database name are read from the installation settings in DIR.
 )";
 
@@ -53,6 +59,57 @@ QTextStream &err()
 {
     static QTextStream s(stderr);
     return s;
+}
+
+int usage(int code);
+
+// The identity the program reads before its login dialog: terminal number, login mode (0 salesperson,
+// 1 customer) and the user code.
+bool writeWorkstation(const QString &dir, int terminal, int loginMode, const QString &userCode)
+{
+    const QString file = QDir(dir).filePath(QStringLiteral("installation.ini"));
+    const QString section = QStringLiteral("Workstation");
+    return WriteIniFile(file, section, QStringLiteral("Terminal"), QString::number(terminal))
+        && WriteIniFile(file, section, QStringLiteral("LoginMode"), QString::number(loginMode))
+        && WriteIniFile(file, section, QStringLiteral("UserCode"), userCode);
+}
+
+int workstation(const QStringList &args)
+{
+    if (args.isEmpty())
+        return usage(2);
+    const QString dir = args.at(0);
+    if (!QFileInfo(QDir(dir).filePath(QStringLiteral("installation.ini"))).isFile())
+        throw DbError(QStringLiteral("No installation in %1 (run \"varendo-db create\" first)").arg(dir));
+    int terminal = 1;
+    int mode = 1;
+    QString user = QStringLiteral("DEMO01");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const QString next = i + 1 < args.size() ? args.at(i + 1) : QString();
+        if (a == u"--terminal" && !next.isEmpty()) {
+            bool ok = false;
+            terminal = next.toInt(&ok);
+            if (!ok || terminal < 1 || terminal > 12)
+                throw DbError(QStringLiteral("The terminal number must be 1 to 12"));
+            ++i;
+        } else if (a == u"--mode" && (next == u"customer" || next == u"salesperson")) {
+            mode = next == u"customer" ? 1 : 0;
+            ++i;
+        } else if (a == u"--user" && !next.trimmed().isEmpty()) {
+            user = next.trimmed().toUpper();
+            ++i;
+        } else {
+            return usage(2);
+        }
+    }
+    if (!writeWorkstation(dir, terminal, mode, user))
+        throw DbError(QStringLiteral("Cannot write the workstation identity into %1").arg(dir));
+    err() << QStringLiteral("Workstation: terminal %1, %2 login, user %3\n")
+                 .arg(terminal)
+                 .arg(mode == 1 ? QStringLiteral("customer") : QStringLiteral("salesperson"))
+                 .arg(user);
+    return 0;
 }
 
 int usage(int code)
@@ -219,7 +276,7 @@ int create(const QStringList &args)
     values.userName = login;
     values.password = password;
     values.database = database;
-    if (!WriteInstallation(dir, values))
+    if (!WriteInstallation(dir, values) || !writeWorkstation(dir, 1, 1, QStringLiteral("DEMO01")))
         throw DbError(QStringLiteral("Cannot write the installation settings into %1").arg(dir));
     err() << QStringLiteral("Created %1 in %2 s; installation settings written to %3")
                  .arg(file)
@@ -322,6 +379,8 @@ int main(int argc, char **argv)
             code = exec(args);
         else if (command == u"procs")
             code = procs(args);
+        else if (command == u"workstation")
+            code = workstation(args);
         else
             code = usage(2);
     } catch (const DbError &e) {
