@@ -1,5 +1,6 @@
 // varendo-db end to end, and several processes sharing one database file.
 #include "embedded_server.h"
+#include "ini_file.h"
 #include "properties.h"
 #include "sqlite_session.h"
 
@@ -208,6 +209,20 @@ private Q_SLOTS:
         const Run again = tool({u"create"_qs, target.path(), u"--schema-only"_qs});
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(u"exists already"_qs));
+
+        // The program reads the workstation identity before its login dialog: customer DEMO01 on
+        // terminal 1 until the administrator switches it.
+        const QString installation = target.filePath(u"installation.ini"_qs);
+        QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"UserCode"_qs, QString()), u"DEMO01"_qs);
+        QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"LoginMode"_qs, QString()), u"1"_qs);
+        const Run ws = tool({u"workstation"_qs, target.path(), u"--mode"_qs, u"salesperson"_qs, u"--user"_qs, u"p01"_qs});
+        QVERIFY2(ws.code == 0, qPrintable(ws.err));
+        QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"UserCode"_qs, QString()), u"P01"_qs);
+        QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"LoginMode"_qs, QString()), u"0"_qs);
+        QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"Terminal"_qs, QString()), u"1"_qs);
+        const Run badTerminal = tool({u"workstation"_qs, target.path(), u"--terminal"_qs, u"13"_qs});
+        QCOMPARE(badTerminal.code, 1);
+        QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"UserCode"_qs, QString()), u"P01"_qs);
     }
 };
 
