@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 
@@ -62,7 +63,22 @@ QString ErrorLogPath()
 
 QString ScrubErrorMessage(const QString &message)
 {
-    return RedactSecrets(message);
+    // Keys of ODBC / OLE DB connection strings. Two or more "key=value;" pairs in a row are taken for a
+    // connection string and dropped whole: the host, catalog and login name are not for a log either.
+    static const QString keys = QStringLiteral(
+        "provider|data source|server|address|addr|network address|initial catalog|database|user id|uid|"
+        "password|pwd|dsn|driver|persist security info|auto translate|application name|app|"
+        "trusted_connection|integrated security|port|tds_version|encrypt");
+    static const QRegularExpression connectionString(
+        QStringLiteral("(?:\\b(?:%1)\\s*=\\s*(?:\\{[^}]*\\}|[^;\\r\\n]*)(?:;\\s*|$)){2,}").arg(keys),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression password(
+        QStringLiteral("\\b(password|pwd|passwd|pass|sifre|şifre)(\\s*[=:]\\s*)(\\{[^}]*\\}|'[^']*'|\"[^\"]*\"|[^;\\s,]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QString out = RedactSecrets(message);
+    out.replace(connectionString, QStringLiteral("[bağlantı bilgisi gizlendi] "));
+    out.replace(password, QStringLiteral("\\1\\2***"));
+    return out;
 }
 
 QString ErrorLogLine(const QDateTime &when, const QString &formName, const QString &className, const QString &message)

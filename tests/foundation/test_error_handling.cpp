@@ -48,7 +48,13 @@ private Q_SLOTS:
         QTest::newRow("no form, two lines") << "" << "DbError" << "line one\r\nline two"
                                             << "05.03.2026 14:07:09 :  :  : DbError : line one line two";
         QTest::newRow("secret scrubbed") << "frmGiris" << "DbError" << "login failed: UID=sa;PWD=gizli;APP=x"
-                                         << "05.03.2026 14:07:09 : frmGiris :  : DbError : login failed: UID=sa;PWD=***;APP=x";
+                                         << "05.03.2026 14:07:09 : frmGiris :  : DbError : login failed: [bağlantı bilgisi gizlendi] ";
+        QTest::newRow("connection string dropped whole")
+            << "frmListeMain" << "DbError"
+            << "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=sa;Initial Catalog=VARENDO;Data Source=10.0.0.5,1433;Password=Gizli;Application Name=DEMO01.t1.v1.0.0.0"
+            << "05.03.2026 14:07:09 : frmListeMain :  : DbError : [bağlantı bilgisi gizlendi] ";
+        QTest::newRow("lone password") << "frmGiris" << "DbError" << "bad login; Password=Gizli"
+                                       << "05.03.2026 14:07:09 : frmGiris :  : DbError : bad login; Password=***";
     }
     void logLine()
     {
