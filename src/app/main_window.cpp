@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "basket_page.h"
+#include "payment_pages.h"
 
 #include "base_form.h"
 #include "login_dialog.h"
@@ -132,51 +133,8 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     buildStatusBar();
     buildTimers();
 
-    // The search work area (catalogue): lookups, server presentation settings and the search after a
-    // customer change come with the first customer shown.
-    {
-        auto *arama = new TAramaSayfasi(m_props, m_user, [this]() -> StatementEngine & {
-            if (!m_module)
-                throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
-            return m_module->sirket();
-        });
-        // Criteria on top of the page; the result list and the OEM numbers into its two sub-pages.
-        if (auto *box = qobject_cast<QBoxLayout *>(page(QStringLiteral("tabArama"))->layout()))
-            box->insertWidget(0, arama);
-        arama->SayfalaraYerlestir(m_subTabs.value(QStringLiteral("tabArama")), page(QStringLiteral("tabStokListesi")),
-                                  page(QStringLiteral("tabOemNumaralari")));
-        registerLayoutGrid(arama->grid());
-        arama->setAktifSureKaynagi([this] { return activeTimeText(); });
-        arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });
-        connect(arama, &TAramaSayfasi::aramaSekmesiIstendi, this, [this] { showPage(QStringLiteral("tabArama")); });
-        connect(this, &TfrmListeMain::customerShown, arama, [this, arama] {
-            if (!arama->property("hazir").toBool() && m_module && m_module->dbSirket()) {
-                arama->setProperty("hazir", true);
-                arama->LookupYukle();
-                arama->SunucuAyarlariniUygula(LoadServerSettings(m_module->sirket(), m_props));
-            }
-            if (m_module)
-                arama->setBaglantiId(m_module->baglantiId());
-            arama->MusteriDegisti(currentPageName() == QLatin1String("tabSepet"));
-        });
-    }
-
-    // The basket work area (orders): listing and totals on the main connection, reopened whenever the
-    // page is shown; the close flow asks it whether the basket holds lines.
-    {
-        auto *sepet = new TBasketPage(m_props, m_user);
-        BasketPageHooks hooks;
-        hooks.engine = [this]() -> StatementEngine * { return m_module ? m_module->dbSirket() : nullptr; };
-        hooks.basketTabShown = [this] { return currentPageName() == QLatin1String("tabSepet"); };
-        sepet->setHooks(hooks);
-        setPageContent(QStringLiteral("tabSepet"), sepet);
-        registerLayoutGrid(sepet->grid());
-        connect(this, &TfrmListeMain::pageShown, sepet, [sepet](const QString &page) {
-            if (page == QLatin1String("tabSepet"))
-                sepet->openBasket();
-        });
-        setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
-    }
+    buildSearchPage();
+    buildOrderPages();
 
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());
@@ -257,6 +215,87 @@ void TfrmListeMain::runAction(const QString &name)
     else if (name == QLatin1String("ackOdemeSecim"))
         return; // reserved key, does nothing
     // The remaining actions act on pages that bring their own handlers.
+}
+
+void TfrmListeMain::buildSearchPage()
+{
+    // The search work area (catalogue). Its lookups need the connection, so they come with the first
+    // customer shown; the presentation settings come with the server settings.
+    auto *arama = new TAramaSayfasi(m_props, m_user, [this]() -> StatementEngine & {
+        if (!m_module)
+            throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
+        return m_module->sirket();
+    });
+    m_arama = arama;
+    // Criteria on top of the page; the result list and the OEM numbers into its two sub-pages.
+    if (auto *box = qobject_cast<QBoxLayout *>(page(QStringLiteral("tabArama"))->layout()))
+        box->insertWidget(0, arama);
+    arama->SayfalaraYerlestir(m_subTabs.value(QStringLiteral("tabArama")), page(QStringLiteral("tabStokListesi")),
+                              page(QStringLiteral("tabOemNumaralari")));
+    registerLayoutGrid(arama->grid());
+    arama->setAktifSureKaynagi([this] { return activeTimeText(); });
+    arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });
+    arama->setSepetKopyala([this] {
+        if (currentPageName() != QLatin1String("tabSepet") || !m_orderPages.basket)
+            return false;
+        m_orderPages.basket->copyCell();
+        return true;
+    });
+    connect(arama, &TAramaSayfasi::aramaSekmesiIstendi, this, [this] { showPage(QStringLiteral("tabArama")); });
+    // Double click / Enter on a result row.
+    connect(arama, &TAramaSayfasi::siparisEkle, this, &TfrmListeMain::SiparisEkle);
+    connect(this, &TfrmListeMain::customerShown, this, &TfrmListeMain::refreshForCustomer);
+}
+
+void TfrmListeMain::buildOrderPages()
+{
+    // The basket and the "Sanal Pos" pages (orders), on the main connection. The basket is reopened
+    // whenever its page is shown; the close flow asks it whether the basket holds lines.
+    m_orderHost.engine = [this]() -> StatementEngine * { return m_module ? m_module->dbSirket() : nullptr; };
+    m_orderHost.setPageContent = [this](const QString &name, QWidget *content) { setPageContent(name, content); };
+    m_orderHost.showPage = [this](const QString &name, const QString &sub) { showPage(name, sub); };
+    m_orderHost.setPageVisible = [this](const QString &name, bool visible) { setPageVisible(name, visible); };
+    m_orderHost.currentPage = [this] { return currentPageName(); };
+    m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
+    TBasketPage *sepet = m_orderPages.basket;
+    registerLayoutGrid(sepet->grid());
+    registerLayoutGrid(m_orderPages.payment->receiptsGrid());
+    connect(this, &TfrmListeMain::pageShown, sepet, [sepet](const QString &page) {
+        if (page == QLatin1String("tabSepet"))
+            sepet->openBasket();
+    });
+    setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
+}
+
+void TfrmListeMain::SiparisEkle(const QString &stokKodu, const QString &gonderimYeri)
+{
+    if (!m_orderPages.basket || !m_loggedIn)
+        return;
+    m_orderPages.basket->SiparisEkle(stokKodu, gonderimYeri);
+    if (currentPageName() == QLatin1String("tabSepet"))
+        m_orderPages.basket->openBasket();
+}
+
+void TfrmListeMain::refreshForCustomer()
+{
+    if (m_arama && !m_arama->property("hazir").toBool() && m_module && m_module->dbSirket()) {
+        m_arama->setProperty("hazir", true);
+        m_arama->LookupYukle();
+    }
+    if (m_arama && m_module)
+        m_arama->setBaglantiId(m_module->baglantiId());
+    if (currentPageName() == QLatin1String("tabSepet")) {
+        if (m_orderPages.basket)
+            m_orderPages.basket->openBasket();
+    } else if (m_arama) {
+        m_arama->MusteriDegisti(false);
+    }
+}
+
+void TfrmListeMain::ApplySecondPaymentSystem()
+{
+    if (m_module && m_module->dbSirket())
+        varendo::ApplySecondPaymentSystem(m_orderPages, m_orderHost);
 }
 
 void TfrmListeMain::chooseCustomer()
@@ -668,6 +707,10 @@ void TfrmListeMain::onToolButton(const QString &page)
                                                                          : QStringLiteral("tabBankaHesaplari"));
         return;
     }
+    if (page == QLatin1String("tabSanalPOS") && m_orderPages.payment) {
+        m_orderPages.payment->btnSanalPosClick(); // brings its sub-page to front itself
+        return;
+    }
     showPage(page);
 }
 
@@ -892,16 +935,20 @@ void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
     setWidgetVisible(QStringLiteral("pnlFooter"), e.AltBanner);
     setWidgetVisible(QStringLiteral("pnlIskonto"), e.FiyatSekmesi);
     setWidgetVisible(QStringLiteral("pnlBanner"), e.UstBanner);
-    if (e.PosExternal) {
-        setWidgetVisible(QStringLiteral("WebBrowserPos"), false);
-        setWidgetVisible(QStringLiteral("btnPos"), false);
+    if (m_orderPages.payment) {
+        // PosExternal hides the embedded browser and its refresh button.
+        m_orderPages.payment->applySettings();
+        if (!e.PosImage.isEmpty())
+            m_orderPages.payment->setPosImage(e.PosImage);
     }
-    if (!e.PosImage.isEmpty()) {
-        if (auto *img = findChild<QLabel *>(QStringLiteral("imgPOS"))) {
-            QPixmap pixmap;
-            if (pixmap.loadFromData(e.PosImage, "PNG"))
-                img->setPixmap(pixmap);
-        }
+    // Search presentation: captions, row colours, the product panel (F12) and the start view.
+    if (m_arama)
+        m_arama->SunucuAyarlariniUygula(e);
+    // Basket: the shipping places and the satisfiable totals.
+    if (TBasketPage *sepet = m_orderPages.basket) {
+        sepet->setSatisfiableTotalsShown(e.SepetKarsilanabilir);
+        if (m_module && m_module->dbSirket())
+            sepet->fillBranches(LoadBranches(*m_module->dbSirket(), m_props.IsCokluSube), m_props.IsCokluSube);
     }
 
     const TimerPlan plan = PlanTimers(e, m_user.KullaniciTipi, m_user.SiparisMessage, m_user.PosMessage, m_props.BannerSure);
@@ -1100,7 +1147,10 @@ QString TfrmListeMain::savedLayoutGroup() const
 
 void TfrmListeMain::registerLayoutGrid(DataGrid *grid)
 {
-    m_layoutGrids << grid;
+    if (!grid)
+        return;
+    if (!m_layoutGrids.contains(grid))
+        m_layoutGrids << grid;
     grid->setStyles(m_gridStyles);
     QSettings s(savedLayoutFile(), QSettings::IniFormat);
     s.beginGroup(savedLayoutGroup());
@@ -1111,7 +1161,10 @@ void TfrmListeMain::registerLayoutGrid(DataGrid *grid)
 
 void TfrmListeMain::registerLayoutCheckBox(QCheckBox *box)
 {
-    m_layoutChecks << box;
+    if (!box)
+        return;
+    if (!m_layoutChecks.contains(box))
+        m_layoutChecks << box;
     QSettings s(savedLayoutFile(), QSettings::IniFormat);
     s.beginGroup(savedLayoutGroup());
     const QVariant stored = s.value(QStringLiteral("check/") + box->objectName());
@@ -1121,13 +1174,15 @@ void TfrmListeMain::registerLayoutCheckBox(QCheckBox *box)
 
 void TfrmListeMain::restoreSavedLayout()
 {
-    for (const auto &g : m_layoutGrids)
-        if (g)
-            registerLayoutGrid(g);
-    for (const auto &c : m_layoutChecks)
-        if (c)
-            registerLayoutCheckBox(c);
+    // Copies: registering reads the lists it walks.
     m_layoutGrids.removeAll(nullptr);
+    m_layoutChecks.removeAll(nullptr);
+    const QList<QPointer<DataGrid>> grids = m_layoutGrids;
+    for (const auto &g : grids)
+        registerLayoutGrid(g);
+    const QList<QPointer<QCheckBox>> checks = m_layoutChecks;
+    for (const auto &c : checks)
+        registerLayoutCheckBox(c);
 }
 
 void TfrmListeMain::storeSavedLayout()

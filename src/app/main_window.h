@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_grid.h"
+#include "order_pages.h"
 #include "shell_rules.h"
 
 #include <QHash>
@@ -23,7 +24,10 @@ class QToolButton;
 
 namespace varendo {
 
+class TAramaSayfasi;
+class TBasketPage;
 class TDataListeModul;
+class TPaymentPages;
 class TProgramUser;
 class TProperties;
 struct CariYetki;
@@ -101,8 +105,18 @@ public:
     // Step 10: the watch-list timer; step 22: message and version timers.
     void EnableWatchListTimer();
     void EnableEndOfStartupTimers();
+    // Step 14: the second payment system ("Sanal Pos 2" shown when one is active).
+    void ApplySecondPaymentSystem();
     // Closes everything down (timers, connection, saved layout).
     void ProgramClose();
+
+    // --- the hosted work areas
+    TAramaSayfasi *searchPage() const { return m_arama; }
+    TBasketPage *basketPage() const { return m_orderPages.basket; }
+    TPaymentPages *paymentPages() const { return m_orderPages.payment; }
+    // The single add entry of every product grid: the quantity dialog for the product, then the
+    // basket reopened when it is the page shown.
+    void SiparisEkle(const QString &stokKodu, const QString &gonderimYeri);
 
     // --- hooks for the subsystems that fill the pages
     void setActionHandler(const QString &name, std::function<void()> handler);
@@ -175,6 +189,10 @@ private:
     void applyGridStyles();
     void startCalculator();
     void chooseCustomer();
+    void buildSearchPage();
+    void buildOrderPages();
+    // After a customer change: the basket when it is shown, else the search again (or cleared).
+    void refreshForCustomer();
 
     TProperties &m_props;
     TProgramUser &m_user;
@@ -210,6 +228,9 @@ private:
     std::function<int()> m_basketLines;
     std::function<bool()> m_updateRunner;
     bool m_lastUpdateOk = false;
+    TAramaSayfasi *m_arama = nullptr;
+    OrderPagesHost m_orderHost;
+    OrderPages m_orderPages;
 };
 
 // Turns a Windows colour value ($BBGGRR) into a colour.

@@ -126,6 +126,7 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
     window.ApplyCompanyLayoutOnce();
     if (hooks.dueWarnings)
         hooks.dueWarnings();
+    window.ApplySecondPaymentSystem();
     if (hooks.clearWebCache)
         hooks.clearWebCache();
 

@@ -1,2 +1,3 @@
 varendo_add_test(NAME test_shell SOURCES test_shell.cpp LIBS varendo_app TIMEOUT 180)
 varendo_add_test(NAME test_startup SOURCES test_startup.cpp LIBS varendo_app varendo_server TIMEOUT 180)
+varendo_add_test(NAME test_integration SOURCES test_integration.cpp LIBS varendo_app varendo_server TIMEOUT 300)

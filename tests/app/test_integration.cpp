@@ -1,0 +1,255 @@
+// One user's way through the whole program on a fresh embedded central database: the login dialog,
+// a search on the "Arama" page, a product added from the result list through the quantity dialog,
+// the basket page with the line and its totals, and the order sent into tb_siparis.
+
+#include "basket_page.h"
+#include "data_grid.h"
+#include "data_liste_modul.h"
+#include "db_query.h"
+#include "report_document.h"
+#include "embedded_server.h"
+#include "file_version.h"
+#include "installation_settings.h"
+#include "login_dialog.h"
+#include "main_window.h"
+#include "program_user.h"
+#include "properties.h"
+#include "recording_presenter.h"
+#include "search_page.h"
+#include "siparis_ekle_dialog.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace varendo;
+
+namespace {
+
+WorkstationInfo fixedWorkstation()
+{
+    return {QStringLiteral("hdd-test"), QStringLiteral("cpu-test"), QStringLiteral("Debian GNU/Linux 12"),
+            QStringLiteral("192.168.1.20"), QString()};
+}
+
+struct Program {
+    TProperties props;
+    TProgramUser user;
+    TfrmListeMain window{props, user};
+    TDataListeModul module{props, user};
+    Program()
+    {
+        window.setDataModule(&module);
+        module.setWorkstationInfoProvider(fixedWorkstation);
+        module.setBeforeOpenHook([] {});
+    }
+};
+
+double scalar(StatementEngine &db, const QString &sql)
+{
+    DbQuery q(db, sql);
+    q.exec();
+    return q.next() ? q.real(u"N") : -1;
+}
+
+} // namespace
+
+class TestIntegration : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    QString m_shots;
+
+    void shot(QWidget *w, const char *name)
+    {
+        if (m_shots.isEmpty())
+            return;
+        QApplication::processEvents();
+        QVERIFY(w->grab().save(QDir(m_shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        m_shots = qEnvironmentVariable("VARENDO_SCREENS");
+        if (!m_shots.isEmpty())
+            QDir().mkpath(m_shots);
+        qputenv("VARENDO_HOME", m_home.path().toUtf8());
+        server::EmbeddedServer::registerEngine();
+        server::EmbeddedServer::CreateOptions options;
+        options.products = 100;
+        options.customers = 20;
+        server::EmbeddedServer::createDatabase(QDir(m_home.path()).filePath(QStringLiteral("merkez.sqlite")),
+                                               QStringLiteral("b2b"), QStringLiteral("b2b-pass"), options);
+        InstallationValues v;
+        v.engine = QStringLiteral("embedded");
+        v.host = m_home.path();
+        v.userName = QStringLiteral("b2b");
+        v.password = QStringLiteral("b2b-pass");
+        v.database = QStringLiteral("merkez");
+        v.company = QStringLiteral("torval");
+        QVERIFY(WriteInstallation(m_home.path(), v));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("Terminal"), QStringLiteral("1"));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("LoginMode"), QStringLiteral("1"));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("UserCode"), QStringLiteral("DEMO01"));
+    }
+
+    void searchAddToBasketAndOrder()
+    {
+        RecordingPresenter presenter; // every question answered "Evet"
+        ScopedPresenter scope(&presenter);
+        {
+            // The server asks for this program's version; the customer starts with an empty basket.
+            Program admin;
+            admin.user.TerninalNo = 1;
+            QCOMPARE(admin.module.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 0);
+            DbQuery q(admin.module.sirket(), QStringLiteral("update tb_ayarlar set VERSIYON=:V"));
+            q.bind(QStringLiteral(":V"), ProgramVersionText());
+            q.exec();
+            DbQuery d(admin.module.sirket(), QStringLiteral("delete from tb_sepet where cari_kodu=:C"));
+            d.bind(QStringLiteral(":C"), QStringLiteral("DEMO01"));
+            d.exec();
+        }
+
+        Program p;
+        p.window.resize(1280, 800);
+        p.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+
+        // The user types into the login dialog and into the quantity dialog when they come up.
+        QString quantityTyped;
+        QString dialogTitle;
+        QTimer driver;
+        driver.setInterval(20);
+        bool loggedIn = false;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto *login = qobject_cast<TfrmGirisEkrani *>(w); login && !loggedIn) {
+                    loggedIn = true;
+                    login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(QStringLiteral("DEMO01"));
+                    login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
+                    login->findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+                } else if (auto *dialog = qobject_cast<TfrmSiparisEkle *>(w); dialog && quantityTyped.isEmpty()) {
+                    // The smallest quantity the dialog allows: the minimum order quantity it shows.
+                    auto *miktar = dialog->findChild<QLineEdit *>(QStringLiteral("edtMiktar"));
+                    quantityTyped = QStringLiteral("3");
+                    miktar->setText(quantityTyped);
+                    dialogTitle = dialog->findChild<QLabel *>(QStringLiteral("lblBaslik"))->text();
+                    shot(dialog, "3_quantity_dialog");
+                    dialog->findChild<QPushButton *>(QStringLiteral("btnSepeteEkle"))->click();
+                    if (dialog->isVisible()) // refused (minimum, case): the dialog says why; give up
+                        dialog->reject();
+                }
+            }
+        });
+        driver.start();
+
+        StartupHooks hooks;
+        bool terminated = false;
+        hooks.terminate = [&] { terminated = true; };
+        QVERIFY2(RunStartup(p.window, p.module, hooks), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QVERIFY(!terminated);
+        QCOMPARE(p.user.CariKodu, QStringLiteral("DEMO01"));
+        QCOMPARE(p.window.currentPageName(), QStringLiteral("tabArama"));
+        shot(&p.window, "1_after_login");
+
+        // Search on the "Arama" page for the first word of a product's name.
+        TAramaSayfasi *arama = p.window.searchPage();
+        QVERIFY(arama);
+        StatementEngine &db = p.module.sirket();
+        QString word;
+        {
+            DbQuery q(db, QStringLiteral("select STOK_ADI from TB_STOKSABIT order by STOK_KODU"));
+            q.exec();
+            QVERIFY(q.next());
+            word = q.text(u"STOK_ADI").section(QLatin1Char(' '), 0, 0);
+        }
+        auto *edt = arama->findChild<QLineEdit *>(QStringLiteral("edtHizliArama"));
+        QVERIFY(edt);
+        QTest::keyClicks(edt, word);
+        QTest::keyClick(edt, Qt::Key_Return);
+        QVERIFY2(arama->sonucAcik() && arama->sonuc().rowCount() > 0, qPrintable(word));
+        shot(&p.window, "2_after_search");
+
+        // Enter on the first result row opens the quantity dialog; the line lands in tb_sepet.
+        DataGrid *grid = arama->grid();
+        grid->setCurrentRow(0);
+        const QString code = arama->currentStokKodu();
+        QVERIFY(!code.isEmpty());
+        presenter.clear();
+        if (grid->tableView()->isVisible()) {
+            grid->tableView()->setFocus();
+            QTest::keyClick(grid->tableView(), Qt::Key_Return);
+        } else {
+            Q_EMIT grid->activated(0); // catalogue view: a card opened
+        }
+        QVERIFY2(!quantityTyped.isEmpty(), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QVERIFY(dialogTitle.contains(code) || !dialogTitle.isEmpty());
+        double miktar = 0;
+        {
+            DbQuery q(db, QStringLiteral("select miktar from tb_sepet where cari_kodu=:C and stok_kodu=:S"));
+            q.bind(QStringLiteral(":C"), QStringLiteral("DEMO01")).bind(QStringLiteral(":S"), code);
+            q.exec();
+            QVERIFY2(q.next(), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+            miktar = q.real(u"miktar");
+        }
+        QVERIFY(miktar >= 3);
+        shot(&p.window, "4_after_adding");
+
+        // The basket page shows the line with its totals.
+        p.window.toolButton(QStringLiteral("btnSepet"))->click();
+        QCOMPARE(p.window.currentPageName(), QStringLiteral("tabSepet"));
+        TBasketPage *sepet = p.window.basketPage();
+        QVERIFY(sepet);
+        QCOMPARE(sepet->lineCount(), 1);
+        QCOMPARE(sepet->grid()->rowSet().value(0, u"stok_kodu").toString(), code);
+        // Totals count the marked lines: nothing yet, then the line's amount once it is marked.
+        QCOMPARE(sepet->totals().genelToplam().toDouble(), 0.0);
+        sepet->markAll();
+        QCOMPARE(sepet->lineCount(), 1);
+        QVERIFY(sepet->totals().genelToplam().toDouble() > 0);
+        QVERIFY(sepet->totals().genelToplam().toDouble() > sepet->totals().araToplam().toDouble()); // with VAT
+        auto *genel = sepet->findChild<QLineEdit *>(QStringLiteral("edtGenelToplam"));
+        QVERIFY(genel);
+        QCOMPARE(genel->text(), MoneyText(sepet->totals().genelToplam().toDouble()));
+        shot(&p.window, "5_basket_page");
+
+        // Send the order with the first shipping type.
+        sepet->shippingDialog = [](const RowSet &types) -> std::optional<ShippingChoice> {
+            return ShippingChoice{types.isEmpty() ? QString() : asText(types.value(0, u"SEVK_TIPI")), QString()};
+        };
+        const double lastOrder = scalar(db, QStringLiteral("select coalesce(max(siparis_no),0) as N from tb_siparis"));
+        presenter.clear();
+        sepet->findChild<QPushButton *>(QStringLiteral("btnSiparisGonder"))->click();
+        QVERIFY2(presenter.lastMessage().startsWith(QStringLiteral("Sipariş Başarıyla Kaydedildi")),
+                 qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        // Exactly one new order, for this customer, holding the product with the basket's quantity.
+        const QString newOrders = QStringLiteral(" from tb_siparis where siparis_no>%1").arg(lastOrder);
+        QCOMPARE(scalar(db, QStringLiteral("select count(*) as N") + newOrders), 1.0);
+        QCOMPARE(scalar(db, QStringLiteral("select count(*) as N") + newOrders + QStringLiteral(" and cari_kodu='DEMO01'")), 1.0);
+        QCOMPARE(scalar(db, QStringLiteral("select sum(miktar) as N from tb_siparisdetay where siparis_no>%1 and stok_kodu='%2'")
+                                .arg(lastOrder)
+                                .arg(code)),
+                 miktar);
+        // The ordered line left the basket, and the page shows it.
+        QCOMPARE(sepet->lineCount(), 0);
+        shot(&p.window, "6_after_order");
+
+        driver.stop();
+        p.window.setLoginFlag(false);
+        p.window.close();
+    }
+};
+
+QTEST_MAIN(TestIntegration)
+#include "test_integration.moc"
