@@ -467,6 +467,8 @@ void TfrmListeMain::buildWorkArea()
     nameFont.setPixelSize(16);
     nameFont.setBold(true);
     m_nameBar->setFont(nameFont);
+    // A long customer name gives way (cut at the right) before the rates and the stopwatch do.
+    m_nameBar->setMinimumWidth(1);
     nameLayout->addWidget(m_nameBar, 1);
     auto *doviz = new QWidget(nameRow);
     doviz->setObjectName(QStringLiteral("pnlDoviz"));
@@ -479,6 +481,7 @@ void TfrmListeMain::buildWorkArea()
     dovizLayout->addWidget(euro);
     dovizLayout->addWidget(dolar);
     doviz->hide();
+    doviz->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     nameLayout->addWidget(doviz);
     m_activeLabel = new QLabel(QStringLiteral("00:00:00"), nameRow);
     m_activeLabel->setObjectName(QStringLiteral("lblAktif"));

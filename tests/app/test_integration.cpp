@@ -12,6 +12,7 @@
 #include "installation_settings.h"
 #include "login_dialog.h"
 #include "main_window.h"
+#include "payment.h"
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,7 +73,7 @@ class TestIntegration : public QObject {
     {
         if (m_shots.isEmpty())
             return;
-        QApplication::processEvents();
+        QTest::qWait(50); // let pending layouts settle, as the event loop does between user actions
         QVERIFY(w->grab().save(QDir(m_shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
     }
 
@@ -162,6 +164,9 @@ private Q_SLOTS:
         QCOMPARE(p.user.CariKodu, QStringLiteral("DEMO01"));
         QCOMPARE(p.window.currentPageName(), QStringLiteral("tabArama"));
         shot(&p.window, "1_after_login");
+        // Start-up effects on the hosted pages: shipping places and the second payment system.
+        QVERIFY(p.window.basketPage()->findChild<QRadioButton *>(QStringLiteral("rdoSevkiyatYeri_0")));
+        QCOMPARE(p.window.isPageVisible(QStringLiteral("tabPos2")), LoadSecondPaymentSystem(p.module.sirket()).has_value());
 
         // Search on the "Arama" page for the first word of a product's name.
         TAramaSayfasi *arama = p.window.searchPage();
@@ -244,6 +249,21 @@ private Q_SLOTS:
         // The ordered line left the basket, and the page shows it.
         QCOMPARE(sepet->lineCount(), 0);
         shot(&p.window, "6_after_order");
+
+        // The customer shown again while the basket page is in front: the basket is reopened (a line
+        // written meanwhile appears); in front of the search page the search runs again.
+        {
+            DbQuery q(db, QStringLiteral("insert into tb_sepet (cari_kodu, stok_kodu, miktar, terminal_no) values (:C, :S, 2, 1)"));
+            q.bind(QStringLiteral(":C"), QStringLiteral("DEMO01")).bind(QStringLiteral(":S"), code);
+            q.exec();
+        }
+        p.window.ShowCustomer();
+        QCOMPARE(sepet->lineCount(), 1);
+        p.window.showPage(QStringLiteral("tabArama"));
+        arama->grid()->setRowSet(RowSet());
+        p.window.ShowCustomer();
+        QVERIFY(arama->sonuc().rowCount() > 0);
+        QCOMPARE(edt->text(), word.toUpper());
 
         driver.stop();
         p.window.setLoginFlag(false);
