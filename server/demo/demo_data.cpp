@@ -632,7 +632,9 @@ void Builder::buildPeople()
                                                   : QStringLiteral("AND PLASIYER_KODU='%1'").arg(login);
         const QString mail = login.toLower() + QStringLiteral("@torval.example");
         const QString cep = mobile();
-        pls.run(login, login, QString::fromUtf8(p.name), demoHash, 0, p.type, 1, restriction,
+        // P08 has left the company: his account stays for the records but may not log in any more.
+        const int aktif = login == QLatin1String("P08") ? 0 : 1;
+        pls.run(login, login, QString::fromUtf8(p.name), demoHash, 0, p.type, aktif, restriction,
                 QStringLiteral("b2b.") + login.toLower(), encodeText(QStringLiteral("erp") + login.toLower()),
                 p.pocket, p.pocket, p.type == 2 ? 1 : 0, p.type == 2 ? 1 : 0, p.type == 2 || p.login == QByteArray("YONETICI") ? 1 : 0,
                 p.type == 2 ? "YONETICI" : "PLASIYER", p.type == 1 ? 2.5 : 0.0, cep, mail);

@@ -73,6 +73,7 @@ private Q_SLOTS:
         QTest::newRow("initial password") << "DEMO02" << "vuj" << 1 << 0 << "H" << 1;
         QTest::newRow("unknown code") << "NOBODY" << "demo" << 1 << 2 << "H" << 1;
         QTest::newRow("salesperson") << "P01" << "demo" << 0 << 0 << "E" << 1;
+        QTest::newRow("passive salesperson") << "P08" << "demo" << 0 << 6 << "E" << 1;
     }
     void loginResults()
     {
