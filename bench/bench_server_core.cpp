@@ -112,6 +112,44 @@ private:
     qint64 m_start = 0;
 };
 
+// The three loops of a comparison, kept apart (and out of line) so that a profiler shows each one's cost.
+// bare: prepared once, bind, step, read the three columns of each row into Qt values.
+Q_NEVER_INLINE qint64 runBare(sqlite3_stmt *st, const QStringList &keys, int calls)
+{
+    qint64 rows = 0;
+    for (int i = 0; i < calls; ++i) {
+        const QString &k = keys.at(i % keys.size());
+        sqlite3_reset(st);
+        sqlite3_bind_text16(st, 1, k.utf16(), int(k.size() * 2), SQLITE_TRANSIENT);
+        QVector<QVector<QVariant>> all;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QVector<QVariant> row(3);
+            row[0] = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(st, 0)), sqlite3_column_bytes16(st, 0) / 2);
+            row[1] = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(st, 1)), sqlite3_column_bytes16(st, 1) / 2);
+            row[2] = sqlite3_column_double(st, 2);
+            all.push_back(std::move(row));
+        }
+        rows += all.size();
+    }
+    return rows;
+}
+
+Q_NEVER_INLINE qint64 runSession(SqliteSession &s, const QString &sql, const QList<QVariantHash> &paramSets, int calls)
+{
+    qint64 rows = 0;
+    for (int i = 0; i < calls; ++i)
+        rows += s.query(sql, paramSets.at(i % paramSets.size())).rowCount();
+    return rows;
+}
+
+Q_NEVER_INLINE qint64 runExec(EmbeddedEngine &engine, const QString &call, const QList<QVariantHash> &paramSets, int calls)
+{
+    qint64 rows = 0;
+    for (int i = 0; i < calls; ++i)
+        rows += engine.execute(call, paramSets.at(i % paramSets.size())).rowCount();
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -184,7 +222,10 @@ int main(int argc, char **argv)
 
         // 2. EXEC dispatch against the bare statement.
         std::printf("\n2. Procedure call vs the bare SQLite statement it runs (BENCH_STOK, 200,000 rows)\n");
-        const int n = 70000;
+        // VARENDO_BENCH_CALLS: fewer calls, for a run under callgrind (whose counts of runBare, runSession and
+        // runExec are the steady figures on a busy machine).
+        const int n = qEnvironmentVariableIntValue("VARENDO_BENCH_CALLS") > 0 ? qEnvironmentVariableIntValue("VARENDO_BENCH_CALLS")
+                                                                             : 70000;
         QStringList keys;
         QList<QVariantHash> paramSets; // made before the clock runs, as a caller has its values at hand
         for (int i = 0; i < 1000; ++i) {
@@ -200,30 +241,14 @@ int main(int argc, char **argv)
             const int rounds = 7, per = n / rounds;
             double bare = 1e9, session = 1e9, exec = 1e9;
             for (int round = 0; round < rounds; ++round) {
-                // bare: prepared once, bind, step, read the three columns of each row into Qt values
                 t.start();
-                for (int i = 0; i < per; ++i) {
-                    const QString &k = keys.at(i % keys.size());
-                    sqlite3_reset(st);
-                    sqlite3_bind_text16(st, 1, k.utf16(), int(k.size() * 2), SQLITE_TRANSIENT);
-                    QVector<QVector<QVariant>> all;
-                    while (sqlite3_step(st) == SQLITE_ROW) {
-                        QVector<QVariant> row(3);
-                        row[0] = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(st, 0)), sqlite3_column_bytes16(st, 0) / 2);
-                        row[1] = QString::fromUtf16(static_cast<const char16_t *>(sqlite3_column_text16(st, 1)), sqlite3_column_bytes16(st, 1) / 2);
-                        row[2] = sqlite3_column_double(st, 2);
-                        all.push_back(std::move(row));
-                    }
-                    rows += all.size();
-                }
+                rows += runBare(st, keys, per);
                 bare = qMin(bare, microseconds(t.nsecsElapsed(), per));
                 t.restart();
-                for (int i = 0; i < per; ++i)
-                    rows += s.query(sessionSql, paramSets.at(i % paramSets.size())).rowCount();
+                rows += runSession(s, sessionSql, paramSets, per);
                 session = qMin(session, microseconds(t.nsecsElapsed(), per));
                 t.restart();
-                for (int i = 0; i < per; ++i)
-                    rows += engine->execute(call, paramSets.at(i % paramSets.size())).rowCount();
+                rows += runExec(*engine, call, paramSets, per);
                 exec = qMin(exec, microseconds(t.nsecsElapsed(), per));
             }
             sqlite3_finalize(st);

@@ -95,11 +95,15 @@ QVariant coerce(const QVariant &v, QMetaType::Type type)
         }
         return v;
     case QMetaType::QString:
-        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        switch (v.typeId()) {
+        case QMetaType::QString: // the usual case: shares the caller's text
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QByteArray:
             return v;
-        if (v.typeId() == QMetaType::QByteArray)
-            return v;
-        return v.toString();
+        default:
+            return v.toString();
+        }
     default:
         return v;
     }
@@ -293,9 +297,10 @@ SqliteSession::Prepared *SqliteSession::prepare(const QString &sql, bool cache)
 
 void SqliteSession::bind(Prepared &p, const QVariantHash &params, const ProcContext *procedure)
 {
+    const bool anyParams = !params.isEmpty(); // a procedure's statements mostly take their values from it
     for (int i = 0; i < p.paramNames.size(); ++i) {
         const QString &name = p.paramNames.at(i);
-        if (const QVariant *v = findParam(params, name)) {
+        if (const QVariant *v = anyParams ? findParam(params, name) : nullptr) {
             bindValue(p.stmt, i + 1, *v);
             continue;
         }
@@ -666,6 +671,12 @@ int ProcedureDef::indexOf(QStringView paramName) const
 {
     if (paramName.startsWith(u'@') || paramName.startsWith(u':'))
         paramName = paramName.mid(1);
+    // Statements usually spell a name as it was declared: an exact comparison is a length check and a
+    // memcmp, the case-insensitive one folds every character. Names differ in more than case, so the
+    // first pass finds the same parameter as the second.
+    for (int i = 0; i < params.size(); ++i)
+        if (QStringView(params.at(i).name) == paramName)
+            return i;
     for (int i = 0; i < params.size(); ++i)
         if (QStringView(params.at(i).name).compare(paramName, Qt::CaseInsensitive) == 0)
             return i;
