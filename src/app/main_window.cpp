@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -202,8 +203,18 @@ void TfrmListeMain::runAction(const QString &name)
     }
     if (name == QLatin1String("ackSepet"))
         showPage(QStringLiteral("tabSepet"));
-    else if (name == QLatin1String("ackHizliArama") || name == QLatin1String("actTemizle"))
+    else if (name == QLatin1String("actTemizle")) {
         showPage(QStringLiteral("tabArama"));
+        if (m_arama)
+            m_arama->Temizle();
+    } else if (name == QLatin1String("ackHizliArama")) {
+        showPage(QStringLiteral("tabArama"));
+        if (m_arama)
+            m_arama->HizliAramayaGit();
+    } else if (name == QLatin1String("ackIskonto") && m_arama && currentPageName() == QLatin1String("tabArama"))
+        m_arama->UrunPaneliniDegistir();
+    else if (name == QLatin1String("ackResim") && m_arama && currentPageName() == QLatin1String("tabArama"))
+        m_arama->ResimGoster(false);
     else if (name == QLatin1String("ackCalculator"))
         startCalculator();
     else if (name == QLatin1String("ackCariSecim") && m_module && m_loggedIn)
@@ -242,6 +253,13 @@ void TfrmListeMain::buildSearchPage()
         return true;
     });
     connect(arama, &TAramaSayfasi::aramaSekmesiIstendi, this, [this] { showPage(QStringLiteral("tabArama")); });
+    // F3, F12, Ctrl+F and Ctrl+R are window keys (actTemizle, ackIskonto, ackHizliArama, ackResim) that
+    // runAction hands to the page. The page's own copies of them would make every press ambiguous
+    // while the focus is inside it, so they go; Ctrl+R stays as the hint of the context-menu item.
+    for (const char *name : {"scTemizle", "scUrunBilgi", "scHizliArama"})
+        delete arama->findChild<QShortcut *>(QString::fromLatin1(name));
+    if (QAction *resim = arama->findChild<QAction *>(QStringLiteral("mmResimGoster")))
+        arama->removeAction(resim);
     // Double click / Enter on a result row.
     connect(arama, &TAramaSayfasi::siparisEkle, this, &TfrmListeMain::SiparisEkle);
     connect(this, &TfrmListeMain::customerShown, this, &TfrmListeMain::refreshForCustomer);

@@ -13,6 +13,7 @@
 #include "login_dialog.h"
 #include "main_window.h"
 #include "payment.h"
+#include "product_panel.h"
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
@@ -186,9 +187,22 @@ private Q_SLOTS:
         QVERIFY2(arama->sonucAcik() && arama->sonuc().rowCount() > 0, qPrintable(word));
         shot(&p.window, "2_after_search");
 
-        // Enter on the first result row opens the quantity dialog; the line lands in tb_sepet.
+        // F12 in the result list shows and hides the product panel.
         DataGrid *grid = arama->grid();
         grid->setCurrentRow(0);
+        if (grid->tableView()->isVisible()) {
+            QWidget *panel = arama->urunPaneli();
+            const bool shown = panel->isVisible();
+            p.window.activateWindow();
+            QTRY_VERIFY(p.window.isActiveWindow());
+            grid->tableView()->setFocus();
+            QTest::keyClick(grid->tableView(), Qt::Key_F12);
+            QCOMPARE(panel->isVisible(), !shown);
+            QTest::keyClick(grid->tableView(), Qt::Key_F12);
+            QCOMPARE(panel->isVisible(), shown);
+        }
+
+        // Enter on the first result row opens the quantity dialog; the line lands in tb_sepet.
         const QString code = arama->currentStokKodu();
         QVERIFY(!code.isEmpty());
         presenter.clear();

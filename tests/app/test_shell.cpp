@@ -12,12 +12,14 @@
 #include "varendo_application.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -213,6 +215,36 @@ private Q_SLOTS:
         w.setActionHandler(QStringLiteral("ackIskonto"), [&] { ++called; });
         QTest::keyClick(&w, Qt::Key_F12);
         QCOMPARE(called, 1);
+    }
+
+    // The window's keys that the search page answers itself must work with the focus inside it (a
+    // window key and a page key on the same sequence would cancel each other out).
+    void searchPageKeys()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        auto *edt = w.findChild<QLineEdit *>(QStringLiteral("edtHizliArama"));
+        QVERIFY(edt);
+        // F3 clears the criteria.
+        edt->setFocus();
+        edt->setText(QStringLiteral("FREN"));
+        QTest::keyClick(edt, Qt::Key_F3);
+        QCOMPARE(edt->text(), QString());
+        // Ctrl+F from the basket page: back to the search, the cursor in the quick-search box.
+        w.showPage(QStringLiteral("tabSepet"));
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(w.currentPageName(), QStringLiteral("tabArama"));
+        QCOMPARE(QApplication::focusWidget(), edt);
+        // Ctrl+F with the focus already in the search page.
+        w.findChild<QWidget *>(QStringLiteral("grdArama"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), edt);
     }
 
     void timerRules_data()
