@@ -4,6 +4,7 @@
 #include "server_functions.h"
 
 #include <QSqlDriver>
+#include <QStringEncoder>
 #include <QVariant>
 #include <QVarLengthArray>
 
@@ -109,7 +110,18 @@ QVariant coerce(const QVariant &v, QMetaType::Type type)
     }
 }
 
-void bindValue(sqlite3_stmt *st, int index, const QVariant &v)
+// Binds text as UTF-8 (the database's encoding) from `buffer`, which the statement keeps using
+// (SQLITE_STATIC) until the parameter is bound again or the statement is finalized: no copy inside
+// SQLite, and no UTF-16 -> UTF-8 translation when the value meets a column or an index.
+void bindText(sqlite3_stmt *st, int index, QStringView text, QByteArray &buffer)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    buffer.resize(qMax<qsizetype>(1, encoder.requiredSpace(text.size())));
+    char *end = encoder.appendToBuffer(buffer.data(), text);
+    sqlite3_bind_text(st, index, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+}
+
+void bindValue(sqlite3_stmt *st, int index, const QVariant &v, QByteArray &buffer)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
@@ -155,11 +167,9 @@ void bindValue(sqlite3_stmt *st, int index, const QVariant &v)
         sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         return;
     }
-    case QMetaType::QString: {
-        const QString &s = *static_cast<const QString *>(v.constData());
-        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        bindText(st, index, *static_cast<const QString *>(v.constData()), buffer);
         return;
-    }
     default: {
         const QString s = v.toString();
         sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
@@ -173,6 +183,7 @@ void bindValue(sqlite3_stmt *st, int index, const QVariant &v)
 struct SqliteSession::Prepared {
     sqlite3_stmt *stmt = nullptr;
     QStringList paramNames; // without the ":" / "@" / "$"
+    QList<QByteArray> textBuffers; // per parameter: the bound UTF-8 text (kept, and reused, while bound)
     QStringList columns;
     bool readOnly = true;
     QString rest; // statements after the first one (";"), trimmed
@@ -297,17 +308,19 @@ SqliteSession::Prepared *SqliteSession::prepare(const QString &sql, bool cache)
 
 void SqliteSession::bind(Prepared &p, const QVariantHash &params, const ProcContext *procedure)
 {
+    if (p.textBuffers.size() != p.paramNames.size())
+        p.textBuffers.resize(p.paramNames.size());
     const bool anyParams = !params.isEmpty(); // a procedure's statements mostly take their values from it
     for (int i = 0; i < p.paramNames.size(); ++i) {
         const QString &name = p.paramNames.at(i);
         if (const QVariant *v = anyParams ? findParam(params, name) : nullptr) {
-            bindValue(p.stmt, i + 1, *v);
+            bindValue(p.stmt, i + 1, *v, p.textBuffers[i]);
             continue;
         }
         if (procedure) {
             const int k = procedure->procedure().indexOf(name);
             if (k >= 0) {
-                bindValue(p.stmt, i + 1, procedure->values().at(k));
+                bindValue(p.stmt, i + 1, procedure->values().at(k), p.textBuffers[i]);
                 continue;
             }
         }
@@ -338,8 +351,9 @@ RowSet SqliteSession::step(Prepared &p, bool &changedRows)
                 row[c] = sqlite3_column_double(st, c);
                 break;
             case SQLITE_TEXT: {
-                const auto *t = static_cast<const char16_t *>(sqlite3_column_text16(st, c));
-                row[c] = QString::fromUtf16(t, sqlite3_column_bytes16(st, c) / 2);
+                // UTF-8 as stored: one conversion (Qt's), no UTF-16 copy made inside SQLite first.
+                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                row[c] = QString::fromUtf8(t, sqlite3_column_bytes(st, c));
                 break;
             }
             case SQLITE_BLOB:
