@@ -217,8 +217,21 @@ void TfrmListeMain::runAction(const QString &name)
         m_arama->ResimGoster(false);
     else if (name == QLatin1String("ackCalculator"))
         startCalculator();
-    else if (name == QLatin1String("ackCariSecim") && m_module && m_loggedIn)
-        chooseCustomer();
+    else if (name == QLatin1String("ackCariSecim") && m_module && m_loggedIn) {
+        // The basket page holds the whole flow (clearing the search, the link check, the lock messages).
+        if (m_orderPages.basket)
+            m_orderPages.basket->chooseCustomer();
+        else
+            chooseCustomer();
+    }
+    else if (m_orderPages.basket && m_module && m_loggedIn
+             && (name == QLatin1String("ackMusteriSepetSecim") || name == QLatin1String("ackSepetSecim")
+                 || name == QLatin1String("ackTumSepetSecim"))) {
+        const BasketLookup kind = name == QLatin1String("ackMusteriSepetSecim") ? BasketLookup::rbMusteriAcikSepet
+                                  : name == QLatin1String("ackSepetSecim")      ? BasketLookup::rbPlsAcikSepet
+                                                                                : BasketLookup::rbTumAcikSepet;
+        m_orderPages.basket->openBasketLookup(kind);
+    }
     else if (name == QLatin1String("btnPasswordChange") && m_module && m_loggedIn) {
         TfrmUserPasswordChange dialog(*m_module, m_user, this);
         dialog.exec();
@@ -274,6 +287,32 @@ void TfrmListeMain::buildOrderPages()
     m_orderHost.showPage = [this](const QString &name, const QString &sub) { showPage(name, sub); };
     m_orderHost.setPageVisible = [this](const QString &name, bool visible) { setPageVisible(name, visible); };
     m_orderHost.currentPage = [this] { return currentPageName(); };
+    m_orderHost.basketHooks = [this](BasketPageHooks &hooks) {
+        // A chosen customer becomes the current one; showing it refreshes the pages.
+        hooks.loadCustomer = [this](const QString &code) {
+            if (!m_module || !m_module->dbSirket())
+                return;
+            m_user.MusteriYukle(m_module->sirket(), code, m_user.TerninalNo);
+            ShowCustomer();
+        };
+        hooks.lookup = [this](BasketLookup kind, const QString &restriction) {
+            TRehberListType type = rbCari;
+            switch (kind) {
+            case BasketLookup::rbCari: type = rbCari; break;
+            case BasketLookup::rbMusteri: type = rbMusteri; break;
+            case BasketLookup::rbMusteriAcikSepet: type = rbMusteriAcikSepet; break;
+            case BasketLookup::rbPlsAcikSepet: type = rbPlsAcikSepet; break;
+            case BasketLookup::rbTumAcikSepet: type = rbTumAcikSepet; break;
+            }
+            const QStringList fragments = restriction.isEmpty() ? QStringList() : QStringList{restriction};
+            return TRehber::RehberCreate(type, false, fragments, this);
+        };
+        hooks.clearSearch = [this] {
+            if (m_arama)
+                m_arama->Temizle();
+        };
+        hooks.checkLink = [this] { return m_module && m_module->BaglantiKontrol(); };
+    };
     m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
     TBasketPage *sepet = m_orderPages.basket;
     registerLayoutGrid(sepet->grid());

@@ -23,6 +23,8 @@ OrderPages InstallOrderPages(TProperties &props, TProgramUser &user, const Order
             host.showPage(QStringLiteral("tabSanalPOS"), QStringLiteral("tabPos"));
     };
     hooks.openPaymentAddress = [payment](const QString &address) { payment->openPaymentAddress(address); };
+    if (host.basketHooks)
+        host.basketHooks(hooks);
     pages.basket->setHooks(hooks);
     if (host.setPageContent) {
         host.setPageContent(QStringLiteral("tabSepet"), pages.basket);

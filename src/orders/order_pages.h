@@ -21,6 +21,9 @@ struct OrderPagesHost {
     std::function<void(const QString &page, const QString &subPage)> showPage;  // brings a (sub-)page to front
     std::function<void(const QString &name, bool visible)> setPageVisible;      // "tabPos2"
     std::function<QString()> currentPage;                                       // the page shown now
+    // The shell's own basket hooks (customer loading, lookups, search clearing, ...), added to the
+    // ones set here before the page gets them.
+    std::function<void(BasketPageHooks &hooks)> basketHooks;
 };
 
 struct OrderPages {

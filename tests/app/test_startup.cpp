@@ -433,6 +433,18 @@ private Q_SLOTS:
             QVERIFY(!chosenInLookup.isEmpty());
             QCOMPARE(p.user.CariKodu, chosenInLookup);
             QCOMPARE(p.window.statusPanelText(0), QStringLiteral("Kodu : ") + chosenInLookup);
+            // Ctrl+M and Ctrl+B open the salesperson's open-basket lookups; Ctrl+N is for staff only.
+            int lookups = 0;
+            TRehber::setShowHook([&](TBaseRehberForm *dialog) {
+                ++lookups;
+                QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            });
+            p.window.windowAction(QStringLiteral("ackSepetSecim"))->trigger();
+            p.window.windowAction(QStringLiteral("ackMusteriSepetSecim"))->trigger();
+            p.window.windowAction(QStringLiteral("ackTumSepetSecim"))->trigger();
+            TRehber::setShowHook(nullptr);
+            QCOMPARE(lookups, 2);
+            QCOMPARE(p.user.CariKodu, chosenInLookup);
         }
         // The version timer: the same version keeps it running; another one announces the update,
         // runs the wizard and closes the window.
