@@ -134,6 +134,29 @@ Q_NEVER_INLINE qint64 runBare(sqlite3_stmt *st, const QStringList &keys, int cal
     return rows;
 }
 
+// The same with the text in the database's encoding: bound from UTF-8 (SQLite makes no copy), read as UTF-8.
+Q_NEVER_INLINE qint64 runBareUtf8(sqlite3_stmt *st, const QStringList &keys, int calls)
+{
+    qint64 rows = 0;
+    QByteArray key;
+    for (int i = 0; i < calls; ++i) {
+        key = keys.at(i % keys.size()).toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+        QVector<QVector<QVariant>> all;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QVector<QVariant> row(3);
+            row[0] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+            row[1] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+            row[2] = sqlite3_column_double(st, 2);
+            all.push_back(std::move(row));
+        }
+        rows += all.size();
+    }
+    sqlite3_reset(st);
+    return rows;
+}
+
 Q_NEVER_INLINE qint64 runSession(SqliteSession &s, const QString &sql, const QList<QVariantHash> &paramSets, int calls)
 {
     qint64 rows = 0;
@@ -222,8 +245,8 @@ int main(int argc, char **argv)
 
         // 2. EXEC dispatch against the bare statement.
         std::printf("\n2. Procedure call vs the bare SQLite statement it runs (BENCH_STOK, 200,000 rows)\n");
-        // VARENDO_BENCH_CALLS: fewer calls, for a run under callgrind (whose counts of runBare, runSession and
-        // runExec are the steady figures on a busy machine).
+        // VARENDO_BENCH_CALLS: fewer calls, for a run under callgrind (whose counts of runBare, runBareUtf8,
+        // runSession and runExec are the steady figures on a busy machine).
         const int n = qEnvironmentVariableIntValue("VARENDO_BENCH_CALLS") > 0 ? qEnvironmentVariableIntValue("VARENDO_BENCH_CALLS")
                                                                              : 70000;
         QStringList keys;
@@ -239,11 +262,14 @@ int main(int argc, char **argv)
             sqlite3_prepare_v2(s.handle(), bareSql, -1, &st, nullptr);
             // Rounds of each kind in turn; the best round of each counts (other work on the machine adds noise).
             const int rounds = 7, per = n / rounds;
-            double bare = 1e9, session = 1e9, exec = 1e9;
+            double bare = 1e9, bare8 = 1e9, session = 1e9, exec = 1e9;
             for (int round = 0; round < rounds; ++round) {
                 t.start();
                 rows += runBare(st, keys, per);
                 bare = qMin(bare, microseconds(t.nsecsElapsed(), per));
+                t.restart();
+                rows += runBareUtf8(st, keys, per);
+                bare8 = qMin(bare8, microseconds(t.nsecsElapsed(), per));
                 t.restart();
                 rows += runSession(s, sessionSql, paramSets, per);
                 session = qMin(session, microseconds(t.nsecsElapsed(), per));
@@ -254,8 +280,11 @@ int main(int argc, char **argv)
             sqlite3_finalize(st);
             std::printf("   %s\n", title);
             std::printf("     bare SQLite (prepared, bind, step, read)  %7.2f us\n", bare);
-            std::printf("     same statement through the session       %7.2f us   ratio %.2f\n", session, session / bare);
-            std::printf("     %-40s %7.2f us   ratio %.2f (target <= 1.10)\n", qPrintable(call), exec, exec / bare);
+            std::printf("     bare SQLite, text as UTF-8               %7.2f us\n", bare8);
+            std::printf("     same statement through the session       %7.2f us   ratio %.2f (%.2f to the UTF-8 one)\n", session,
+                        session / bare, session / bare8);
+            std::printf("     %-40s %7.2f us   ratio %.2f (target <= 1.10; %.2f to the UTF-8 one)\n", qPrintable(call), exec,
+                        exec / bare, exec / bare8);
         };
         compare("point look-up, one row", "SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = ?1",
                 QStringLiteral("SELECT STOK_KODU, STOK_ADI, LISTE_FIAT FROM BENCH_STOK WHERE STOK_KODU = :STOKKODU"),

@@ -343,21 +343,24 @@ RowSet SqliteSession::step(Prepared &p, bool &changedRows)
         }
         QVector<QVariant> row(nCols);
         for (int c = 0; c < nCols; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            // The column's value read directly (a session is used by one thread at a time, so the
+            // unprotected value is safe): one look-up per column instead of one per access.
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                row[c] = qlonglong(sqlite3_column_int64(st, c));
+                row[c] = qlonglong(sqlite3_value_int64(v));
                 break;
             case SQLITE_FLOAT:
-                row[c] = sqlite3_column_double(st, c);
+                row[c] = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT: {
                 // UTF-8 as stored: one conversion (Qt's), no UTF-16 copy made inside SQLite first.
-                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                row[c] = QString::fromUtf8(t, sqlite3_column_bytes(st, c));
+                const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                row[c] = QString::fromUtf8(t, sqlite3_value_bytes(v));
                 break;
             }
             case SQLITE_BLOB:
-                row[c] = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+                row[c] = QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
                 break;
             default:
                 row[c] = QVariant();
@@ -496,8 +499,13 @@ RowSet SqliteSession::runProcedure(const ProcedureDef &def, QList<QVariant> valu
     }
     // A procedure declared read-only reports no count, as SQL Server does for a SELECT.
     m_rowsAffected = def.writes() ? int(sqlite3_total_changes64(m_handle) - before) : -1;
-    if (valuesOut)
-        *valuesOut = ctx.m_values;
+    if (valuesOut) {
+        *valuesOut = std::move(ctx.m_values);
+    } else if (m_spareValues.capacity() == 0) {
+        // Kept for the next call; a call made from inside this one found none and made its own.
+        m_spareValues = std::move(ctx.m_values);
+        m_spareValues.clear();
+    }
     if (returnValue)
         *returnValue = ctx.returnValue();
     return rows;
@@ -519,7 +527,8 @@ RowSet SqliteSession::execute(const QString &tsql, const QVariantHash &params)
     }
     const ProcedureDef *def = t.resolved;
     const int n = int(def->params.size());
-    QList<QVariant> values(n);
+    QList<QVariant> values = std::move(m_spareValues); // empty; its buffer is reused when large enough
+    values.resize(n);
     QVarLengthArray<bool, 32> given(n, false);
     int position = 0;
     for (const CallArgument &arg : t.arguments) {

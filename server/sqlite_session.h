@@ -96,6 +96,7 @@ private:
     TsqlTranslator m_translator;
     int m_rowsAffected = 0;
     int m_transactionDepth = 0;
+    QList<QVariant> m_spareValues; // a procedure call's value list, kept for the next call (no allocation)
 };
 
 // Dates and times of the embedded server are text, local time: a moment 'yyyy-MM-dd HH:mm:ss.zzz'
