@@ -295,6 +295,41 @@ private Q_SLOTS:
             QCOMPARE(r.value(0, u"MIKTAR_GOSTERME").toInt(), miktarGosterme);
         }
     }
+
+    // Text is bound and read in the file's encoding (UTF-8): what goes in comes back unchanged, is found
+    // by the same value, and has its length in characters.
+    void textRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::newRow("turkish") << QStringLiteral("ŞAHİN OTO ığüşöç") << 16;
+        QTest::newRow("surrogate pair") << QStringLiteral("fren 😀 balatası") << 15;
+        QTest::newRow("embedded nul") << QString::fromUtf16(u"ab\0cd", 5) << 2; // SQL length() stops at the NUL
+        QTest::newRow("empty") << QStringLiteral("") << 0;
+        QTest::newRow("null string") << QString() << 0; // a null QString is empty text, not NULL
+        QTest::newRow("long") << QString(3000, QChar(u'Ğ')) << 3000;
+    }
+
+    void textRoundTrip()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        auto engine = open(spec());
+        const QString insert = QStringLiteral("INSERT INTO TB_PROBE (ID, TEXT_VALUE) VALUES (:ID, :V)");
+        // The same cached statement bound first with a longer value, then with the one under test.
+        engine->execute(insert, {{QStringLiteral("ID"), 900}, {QStringLiteral("V"), QString(400, QChar(u'x'))}});
+        engine->execute(insert, {{QStringLiteral("ID"), 901}, {QStringLiteral("V"), text}});
+        const RowSet r = engine->execute(
+            QStringLiteral("SELECT ID, TEXT_VALUE, length(TEXT_VALUE) AS L, typeof(TEXT_VALUE) AS T FROM TB_PROBE "
+                           "WHERE TEXT_VALUE = :V AND ID >= 900"),
+            {{QStringLiteral("V"), text}});
+        engine->execute(QStringLiteral("DELETE FROM TB_PROBE WHERE ID >= 900"), {});
+        QCOMPARE(r.rowCount(), 1);
+        QCOMPARE(r.value(0, u"ID").toInt(), 901);
+        QCOMPARE(r.value(0, u"TEXT_VALUE").toString(), text);
+        QCOMPARE(r.value(0, u"L").toInt(), length);
+        QCOMPARE(r.value(0, u"T").toString(), QStringLiteral("text"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEmbeddedEngine)
