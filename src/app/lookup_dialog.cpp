@@ -132,7 +132,7 @@ TBaseRehberForm::~TBaseRehberForm()
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TBaseRehberForm::TextEditCreate(const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth)
+void TBaseRehberForm::TextEditCreate(const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth, bool amount)
 {
     auto *label = new QLabel(QStringLiteral("  ") + AFieldCaption, pnlSol);
     label->setObjectName(QStringLiteral("Label") + AFieldName);
@@ -156,7 +156,10 @@ void TBaseRehberForm::TextEditCreate(const QString &AFieldName, const QString &A
     m_fieldsLayout->addWidget(edit);
     m_edits.append(edit);
 
-    AddGridColumn(grdRehber, AFieldCaption, AFieldName, AFieldWidth);
+    if (amount)
+        AddGridColumnEditor(grdRehber, AFieldCaption, AFieldName, EditorKind::Currency, AFieldWidth);
+    else
+        AddGridColumn(grdRehber, AFieldCaption, AFieldName, AFieldWidth);
 
     // Tab order: "Bul", the fields in creation order, the grid, "Tamam", "İptal".
     setTabOrder(m_edits.size() > 1 ? m_edits.at(m_edits.size() - 2) : static_cast<QWidget *>(btnBul), edit);
@@ -172,7 +175,7 @@ void TBaseRehberForm::applyDefinition(const LookupDefinition &definition)
     TableName = definition.tableName;
     ReturnField = definition.returnField;
     for (const LookupField &f : definition.fields)
-        TextEditCreate(f.name, f.caption, f.width);
+        TextEditCreate(f.name, f.caption, f.width, f.amount);
     SortField = definition.sortField;
     FocusControlName = definition.focusField;
     resize(definition.dialogWidth, height());

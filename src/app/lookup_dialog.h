@@ -38,7 +38,7 @@ public:
     int fPos = 0;             // search fields created so far
 
     // Adds one search field (label and edit named after the field) and its grid column.
-    void TextEditCreate(const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth);
+    void TextEditCreate(const QString &AFieldName, const QString &AFieldCaption, int AFieldWidth, bool amount = false);
     // Applies a kind: caption, source, fields, sort, focus, width.
     void applyDefinition(const LookupDefinition &definition);
 

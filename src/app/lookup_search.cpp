@@ -28,7 +28,12 @@ LookupDefinition makeDefinition(TRehberListType kind, const char16_t *caption, c
 
 LookupField f(const char16_t *name, const char16_t *caption, int width)
 {
-    return {QString::fromUtf16(name), QString::fromUtf16(caption), width};
+    return {QString::fromUtf16(name), QString::fromUtf16(caption), width, false};
+}
+
+LookupField money(const char16_t *name, const char16_t *caption, int width)
+{
+    return {QString::fromUtf16(name), QString::fromUtf16(caption), width, true};
 }
 
 QList<LookupField> openBasketFields(int w1, int w2, int w3, int w4, int w5, int w6, int w7)
@@ -36,7 +41,7 @@ QList<LookupField> openBasketFields(int w1, int w2, int w3, int w4, int w5, int 
     return {f(u"cari_kodu", u"Cari Kod", w1),      f(u"cari_isim", u"Cari İsim", w2),
             f(u"ilce", u"ilçe", w3),               f(u"il", u"İl", w4),
             f(u"PLASIYER_KODU", u"Pls Kodu", w5),  f(u"KALEMADET", u"Adedi", w6),
-            f(u"TUTAR", u"Tutarı", w7)};
+            money(u"TUTAR", u"Tutarı", w7)};
 }
 
 std::array<LookupDefinition, RehberKindCount> makeDefinitions()
@@ -45,7 +50,7 @@ std::array<LookupDefinition, RehberKindCount> makeDefinitions()
         makeDefinition(rbCari, u"Cari Rehber", u"VW_CARIBAKIYE where 1=1", u"cari_kod",
                        {f(u"cari_kod", u"Cari Kodu", 120), f(u"cari_isim", u"Cari İsim", 200),
                         f(u"tel1", u"Telefon", 80), f(u"il", u"İl", 80), f(u"ilce", u"İlçe", 80),
-                        f(u"BAKIYE_R", u"Bakiye", 100), f(u"PLASIYER_KODU", u"Pls Kodu", 60),
+                        money(u"BAKIYE_R", u"Bakiye", 100), f(u"PLASIYER_KODU", u"Pls Kodu", 60),
                         f(u"Kosul_Kodu", u"Koşul Kodu", 60), f(u"GRUBU", u"Grup Kodu", 60)},
                        u"cari_kod", u"cari_isim", 1080),
         makeDefinition(rbStok, u"Stok Rehber", u"vw_liste where 1=1", u"stok_kodu",
@@ -61,7 +66,7 @@ std::array<LookupDefinition, RehberKindCount> makeDefinitions()
                        {f(u"cari_kodu", u"Cari Kod", 80), f(u"cari_isim", u"Cari İsim", 300),
                         f(u"ilce", u"ilçe", 100), f(u"il", u"İl", 100), f(u"PLASIYER_KODU", u"Pls Kodu", 60),
                         f(u"GRUBU", u"Grup Kodu", 60), f(u"KAYITTARIH", u"Son Ekleme", 80),
-                        f(u"KALEMADET", u"Adedi", 40), f(u"TUTAR", u"Tutarı", 70)},
+                        f(u"KALEMADET", u"Adedi", 40), money(u"TUTAR", u"Tutarı", 70)},
                        u"cari_kodu", u"", 1120),
         makeDefinition(rbBekleyenSip, u"Bekleyen Sipariş Rehberi", u"VW_SIPARIS_TESLIM where 1=1", u"sipno",
                        {f(u"sipno", u"Sipariş No", 120), f(u"cari_kod", u"Cari Kodu", 100),

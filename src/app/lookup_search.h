@@ -33,6 +33,7 @@ struct LookupField {
     QString name;
     QString caption;
     int width = 0;
+    bool amount = false; // shown with the amount mask, right aligned
 };
 
 struct LookupDefinition {

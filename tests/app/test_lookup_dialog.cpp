@@ -111,6 +111,10 @@ void TestLookupDialog::fieldsAndLayout()
             QVERIFY(edit->isVisible());
             QCOMPARE(d->grdRehber->columns().at(i).caption, f.caption);
             QCOMPARE(d->grdRehber->columns().at(i).width, f.width);
+            // balances and totals read as amounts ("20.707,63"), not as raw numbers
+            const bool amount = f.name == QLatin1String("BAKIYE_R") || f.name == QLatin1String("TUTAR");
+            QCOMPARE(d->grdRehber->columns().at(i).displayFormat,
+                     amount ? QStringLiteral(",0.00;-,0.00") : QString());
         }
         // the kind's field has the focus; without one the first field
         const QString focus = def.focusField.isEmpty() ? def.fields.first().name : def.focusField;
