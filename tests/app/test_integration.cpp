@@ -5,6 +5,7 @@
 #include "basket_page.h"
 #include "data_grid.h"
 #include "data_liste_modul.h"
+#include "program_fixture.h"
 #include "db_query.h"
 #include "report_document.h"
 #include "embedded_server.h"
@@ -34,27 +35,10 @@
 #include <QToolButton>
 
 using namespace varendo;
+using varendo::testing::Program;
 
 namespace {
 
-WorkstationInfo fixedWorkstation()
-{
-    return {QStringLiteral("hdd-test"), QStringLiteral("cpu-test"), QStringLiteral("Debian GNU/Linux 12"),
-            QStringLiteral("192.168.1.20"), QString()};
-}
-
-struct Program {
-    TProperties props;
-    TProgramUser user;
-    TfrmListeMain window{props, user};
-    TDataListeModul module{props, user};
-    Program()
-    {
-        window.setDataModule(&module);
-        module.setWorkstationInfoProvider(fixedWorkstation);
-        module.setBeforeOpenHook([] {});
-    }
-};
 
 double scalar(StatementEngine &db, const QString &sql)
 {

@@ -2,6 +2,7 @@
 // its results and remembered values, the obligatory password change, and the whole start-up sequence.
 
 #include "data_liste_modul.h"
+#include "program_fixture.h"
 #include "db_query.h"
 #include "embedded_server.h"
 #include "file_version.h"
@@ -32,30 +33,7 @@
 #include <QToolButton>
 
 using namespace varendo;
-
-namespace {
-
-WorkstationInfo fixedWorkstation()
-{
-    return {QStringLiteral("hdd-test"), QStringLiteral("cpu-test"), QStringLiteral("Debian GNU/Linux 12"),
-            QStringLiteral("192.168.1.20"), QString()};
-}
-
-// Everything the program creates for one run.
-struct Program {
-    TProperties props;
-    TProgramUser user;
-    TfrmListeMain window{props, user};
-    TDataListeModul module{props, user};
-    Program()
-    {
-        window.setDataModule(&module);
-        module.setWorkstationInfoProvider(fixedWorkstation);
-        module.setBeforeOpenHook([] {});
-    }
-};
-
-} // namespace
+using varendo::testing::Program;
 
 class TestStartup : public QObject {
     Q_OBJECT
