@@ -3,10 +3,13 @@
 // whole start-up against an embedded database.
 
 #include "data_liste_modul.h"
+#include "embedded_server.h"
 #include "main_window.h"
 #include "program_user.h"
 #include "properties.h"
 #include "workstation_info.h"
+
+#include <QDir>
 
 namespace varendo::testing {
 
@@ -28,5 +31,25 @@ struct Program {
         module.setBeforeOpenHook([] {});
     }
 };
+
+// A small demo database "merkez" in `home` (login b2b / b2b-pass) and the installation settings that
+// point the program at it. The caller sets VARENDO_HOME to `home` first.
+inline bool CreateTestInstallation(const QString &home)
+{
+    server::EmbeddedServer::registerEngine();
+    server::EmbeddedServer::CreateOptions options;
+    options.products = 100;
+    options.customers = 20;
+    server::EmbeddedServer::createDatabase(QDir(home).filePath(QStringLiteral("merkez.sqlite")), QStringLiteral("b2b"),
+                                           QStringLiteral("b2b-pass"), options);
+    InstallationValues v;
+    v.engine = QStringLiteral("embedded");
+    v.host = home;
+    v.userName = QStringLiteral("b2b");
+    v.password = QStringLiteral("b2b-pass");
+    v.database = QStringLiteral("merkez");
+    v.company = QStringLiteral("torval");
+    return WriteInstallation(home, v);
+}
 
 } // namespace varendo::testing

@@ -70,20 +70,7 @@ private Q_SLOTS:
         if (!m_shots.isEmpty())
             QDir().mkpath(m_shots);
         qputenv("VARENDO_HOME", m_home.path().toUtf8());
-        server::EmbeddedServer::registerEngine();
-        server::EmbeddedServer::CreateOptions options;
-        options.products = 100;
-        options.customers = 20;
-        server::EmbeddedServer::createDatabase(QDir(m_home.path()).filePath(QStringLiteral("merkez.sqlite")),
-                                               QStringLiteral("b2b"), QStringLiteral("b2b-pass"), options);
-        InstallationValues v;
-        v.engine = QStringLiteral("embedded");
-        v.host = m_home.path();
-        v.userName = QStringLiteral("b2b");
-        v.password = QStringLiteral("b2b-pass");
-        v.database = QStringLiteral("merkez");
-        v.company = QStringLiteral("torval");
-        QVERIFY(WriteInstallation(m_home.path(), v));
+        QVERIFY(varendo::testing::CreateTestInstallation(m_home.path()));
         InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("Terminal"), QStringLiteral("1"));
         InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("LoginMode"), QStringLiteral("1"));
         InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("UserCode"), QStringLiteral("DEMO01"));
