@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "basket_dialogs.h"
 #include "basket_page.h"
 #include "payment_pages.h"
 
@@ -14,7 +15,9 @@
 #include "display_format.h"
 #include "file_version.h"
 #include "messages.h"
+#include "name_lookup.h"
 #include "program_folder.h"
+#include "product_dialogs.h"
 #include "program_user.h"
 #include "properties.h"
 #include "remote_support.h"
@@ -63,6 +66,9 @@ QColor WindowsColor(int value)
 namespace {
 
 QString cssColor(int value) { return WindowsColor(value).name(); }
+
+// Where a name look-up of the window missed (name_lookup.h).
+const QString kWindowName = QStringLiteral("frmListeMain");
 
 // The window that filled the dialogs' context (cleared when it goes).
 const TfrmListeMain *g_contextOwner = nullptr;
@@ -236,6 +242,8 @@ void TfrmListeMain::runAction(const QString &name)
         TfrmUserPasswordChange dialog(*m_module, m_user, this);
         dialog.exec();
     }
+    else if (name == QLatin1String("actMusteriBilgileri"))
+        ShowCustomerInfo();
     else if (name == QLatin1String("ackOdemeSecim"))
         return; // reserved key, does nothing
     // The remaining actions act on pages that bring their own handlers.
@@ -269,10 +277,13 @@ void TfrmListeMain::buildSearchPage()
     // F3, F12, Ctrl+F and Ctrl+R are window keys (actTemizle, ackIskonto, ackHizliArama, ackResim) that
     // runAction hands to the page. The page's own copies of them would make every press ambiguous
     // while the focus is inside it, so they go; Ctrl+R stays as the hint of the context-menu item.
-    for (const char *name : {"scTemizle", "scUrunBilgi", "scHizliArama"})
-        delete arama->findChild<QShortcut *>(QString::fromLatin1(name));
-    if (QAction *resim = arama->findChild<QAction *>(QStringLiteral("mmResimGoster")))
-        arama->removeAction(resim);
+    for (const char *name : {"scTemizle", "scUrunBilgi", "scHizliArama"}) {
+        if (auto *shortcut = arama->findChild<QShortcut *>(QString::fromLatin1(name)))
+            delete shortcut;
+        else
+            ReportNameMiss(QStringLiteral("shortcut"), QString::fromLatin1(name), arama->objectName());
+    }
+    arama->ResimKisayolunuBirak();
     // Double click / Enter on a result row.
     connect(arama, &TAramaSayfasi::siparisEkle, this, &TfrmListeMain::SiparisEkle);
     connect(this, &TfrmListeMain::customerShown, this, &TfrmListeMain::refreshForCustomer);
@@ -312,6 +323,9 @@ void TfrmListeMain::buildOrderPages()
                 m_arama->Temizle();
         };
         hooks.checkLink = [this] { return m_module && m_module->BaglantiKontrol(); };
+        // The quantity dialog shows what the search grid shows; the basket's hints read the legend.
+        hooks.searchGridView = [this] { return searchGridView(); };
+        hooks.arayinizCaption = [this] { return m_arama ? m_arama->arayinizCaption() : QString(); };
     };
     m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
     TBasketPage *sepet = m_orderPages.basket;
@@ -322,6 +336,34 @@ void TfrmListeMain::buildOrderPages()
             sepet->openBasket();
     });
     setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
+}
+
+SearchGridView TfrmListeMain::searchGridView() const
+{
+    SearchGridView v;
+    if (!m_arama)
+        return v;
+    DataGrid *g = m_arama->grid();
+    auto shown = [g](const char *name) { return g->isColumnVisible(QString::fromLatin1(name)); };
+    auto caption = [g](const char *name) {
+        const int c = g->findColumn(QString::fromLatin1(name));
+        if (c < 0) {
+            ReportNameMiss(QStringLiteral("column"), QString::fromLatin1(name), g->objectName());
+            return QString();
+        }
+        return g->columns().at(c).caption;
+    };
+    v.listeFiat = shown("grdAramaViewLISTE_FIAT");
+    v.netFiat = shown("grdAramaViewnetmaliyet");
+    v.kdvliNetFiat = shown("grdAramaViewKDVNETMALIYET");
+    v.durum1 = shown("grdAramaViewStokDurum1") || shown("grdAramaViewBakiye1");
+    v.durum2 = shown("grdAramaViewStokDurum2") || shown("grdAramaViewBakiye2");
+    v.fabrika = shown("grdAramaViewTSTOKDURUM");
+    v.captionDurum = caption("grdAramaViewStokDurum");
+    v.captionDurum1 = caption("grdAramaViewStokDurum1");
+    v.captionDurum2 = caption("grdAramaViewStokDurum2");
+    v.captionFabrika = caption("grdAramaViewTSTOKDURUM");
+    return v;
 }
 
 void TfrmListeMain::SiparisEkle(const QString &stokKodu, const QString &gonderimYeri)
@@ -745,13 +787,18 @@ void TfrmListeMain::showPage(const QString &name, const QString &subPage)
         sub = name;
     }
     QWidget *p = m_pages.value(pageName);
-    if (!p)
+    if (!p) {
+        ReportNameMiss(QStringLiteral("page"), pageName, kWindowName);
         return;
+    }
     m_workArea->setCurrentWidget(p);
     if (!sub.isEmpty()) {
-        if (QTabWidget *tabs = m_subTabs.value(pageName))
-            if (QWidget *s = m_pages.value(sub))
-                tabs->setCurrentWidget(s);
+        QTabWidget *tabs = m_subTabs.value(pageName);
+        QWidget *s = m_pages.value(sub);
+        if (tabs && s && m_pageOfSub.value(sub) == pageName)
+            tabs->setCurrentWidget(s);
+        else
+            ReportNameMiss(QStringLiteral("sub-page"), sub, pageName);
     }
     for (auto it = m_pageOfButton.cbegin(); it != m_pageOfButton.cend(); ++it)
         if (it.value() == pageName)
@@ -777,13 +824,18 @@ void TfrmListeMain::onToolButton(const QString &page)
 void TfrmListeMain::setPageContent(const QString &name, QWidget *content)
 {
     QWidget *p = m_pages.value(name);
-    if (!p || !content)
+    if (!p) {
+        ReportNameMiss(QStringLiteral("page"), name, kWindowName);
+        return;
+    }
+    if (!content)
         return;
     if (auto *placeholder = p->findChild<PlaceholderPage *>(QStringLiteral("placeholder"), Qt::FindDirectChildrenOnly))
         delete placeholder;
     content->setParent(p);
     p->layout()->addWidget(content);
     content->show();
+    applyDateRanges(content);
 }
 
 void TfrmListeMain::setPageVisible(const QString &name, bool visible)
@@ -796,11 +848,15 @@ void TfrmListeMain::setPageVisible(const QString &name, bool visible)
         m_pages.value(name)->setProperty("pageHidden", !visible);
         return;
     }
+    QWidget *p = m_pages.value(name);
+    if (!p) {
+        ReportNameMiss(QStringLiteral("page"), name, kWindowName);
+        return;
+    }
     for (auto it = m_pageOfButton.cbegin(); it != m_pageOfButton.cend(); ++it)
         if (it.value() == name)
             setWidgetVisible(it.key(), visible);
-    if (QWidget *p = m_pages.value(name))
-        p->setProperty("pageHidden", !visible);
+    p->setProperty("pageHidden", !visible);
 }
 
 bool TfrmListeMain::isPageVisible(const QString &name) const
@@ -832,39 +888,46 @@ DataGrid *TfrmListeMain::findGrid(const QString &name) const
     return findChild<DataGrid *>(name + QStringLiteral("View"));
 }
 
+DataGrid *TfrmListeMain::gridWithColumn(const QString &grid, const QString &column) const
+{
+    if (DataGrid *g = findGrid(grid); g && g->hasColumn(column))
+        return g;
+    // Columns have names of their own (grdAramaViewResim): found in whichever grid holds them.
+    for (DataGrid *g : findChildren<DataGrid *>())
+        for (const GridColumn &c : g->columns())
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return g;
+    ReportNameMiss(QStringLiteral("column"), column, grid);
+    return nullptr;
+}
+
 void TfrmListeMain::setColumnCaption(const QString &grid, const QString &column, const QString &caption)
 {
-    if (DataGrid *g = findGrid(grid))
+    if (DataGrid *g = gridWithColumn(grid, column))
         g->setColumnCaption(column, caption);
 }
 
 void TfrmListeMain::setColumnVisible(const QString &grid, const QString &column, bool visible)
 {
-    if (DataGrid *g = findGrid(grid)) {
+    if (DataGrid *g = gridWithColumn(grid, column))
         g->setColumnVisible(column, visible);
-        return;
-    }
-    // Columns have names of their own (grdAramaViewResim): found in whichever grid holds them.
-    for (DataGrid *g : findChildren<DataGrid *>())
-        if (g->model()->findColumn(column) >= 0)
-            g->setColumnVisible(column, visible);
 }
 
 void TfrmListeMain::setColumnField(const QString &grid, const QString &column, const QString &field)
 {
-    if (DataGrid *g = findGrid(grid))
+    if (DataGrid *g = gridWithColumn(grid, column))
         g->model()->setColumnField(g->findColumn(column), field);
 }
 
 void TfrmListeMain::setColumnFormat(const QString &grid, const QString &column, const QString &format)
 {
-    if (DataGrid *g = findGrid(grid))
+    if (DataGrid *g = gridWithColumn(grid, column))
         g->model()->setColumnFormat(g->findColumn(column), format);
 }
 
 void TfrmListeMain::setColumnWidth(const QString &grid, const QString &column, int width)
 {
-    if (DataGrid *g = findGrid(grid))
+    if (DataGrid *g = gridWithColumn(grid, column))
         g->setColumnWidth(column, width);
 }
 
@@ -897,10 +960,15 @@ void TfrmListeMain::setWidgetVisible(const QString &name, bool visible)
         return;
     }
     // A grid column by its own name.
+    bool found = false;
     for (DataGrid *g : findChildren<DataGrid *>())
         for (const GridColumn &c : g->columns())
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
                 g->setColumnVisible(c.name, visible);
+                found = true;
+            }
+    if (!found)
+        ReportNameMiss(QStringLiteral("widget"), name, kWindowName);
 }
 
 void TfrmListeMain::setWidgetText(const QString &name, const QString &text)
@@ -915,6 +983,8 @@ void TfrmListeMain::setWidgetText(const QString &name, const QString &text)
         a->setText(text);
     else if (auto *box = findChild<QGroupBox *>(name))
         box->setTitle(text);
+    else
+        ReportNameMiss(QStringLiteral("text widget"), name, kWindowName);
 }
 
 // ---------------------------------------------------------------- appearance
@@ -988,8 +1058,6 @@ void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
     m_statusPanels[5]->setToolTip(e.PrgBilgi);
     setWidgetVisible(QStringLiteral("btnIade"), e.IadeAktif);
     setWidgetVisible(QStringLiteral("btnKampanya"), e.IsKampanya);
-    setWidgetVisible(QStringLiteral("pnlAylikCari"), e.AylikBorcGoster);
-    setWidgetVisible(QStringLiteral("grpKarsilanabilirToplamlar"), e.SepetKarsilanabilir);
     m_nameBar->setVisible(e.MusteriIsim);
     setWidgetVisible(QStringLiteral("ledHaber"), e.YuruyenYazi);
     setWidgetVisible(QStringLiteral("pnlFooter"), e.AltBanner);
@@ -1031,7 +1099,7 @@ void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
 
     // User type 2: exports, endorsement column, the staff page and its notifications.
     if (m_user.KullaniciTipi == 2) {
-        for (const char *name : {"mnItemArama_Excel", "mnItemSepet_Excel", "grdEvrakViewCiroAdi"})
+        for (const char *name : {"mnItemArama_Excel", "mnItemSepet_Excel"})
             setWidgetVisible(QString::fromLatin1(name), true);
         setPageVisible(QStringLiteral("tabSatisDestek"), true);
         if (plan.siparisOnay)
@@ -1042,9 +1110,7 @@ void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
     // Salespeople: their page, order operations, menus and customer information.
     if (m_user.isSalesperson()) {
         setPageVisible(QStringLiteral("tabPlasiyer"), true);
-        for (const char *name : {"btnSiparisIslem", "mmSiparisBakiye", "mmSiparisBakiyeCari", "mmBugungiren",
-                                 "mmEnCokSatan", "mmMarkaSatis", "grdEvrakViewCiroTarih", "grdBugunViewBugunMiktar",
-                                 "btnMusteriBilgi"})
+        for (const char *name : {"btnSiparisIslem", "mmSiparisBakiye", "mmSiparisBakiyeCari", "btnMusteriBilgi"})
             setWidgetVisible(QString::fromLatin1(name), true);
         m_actions.value(QStringLiteral("actMusteriBilgileri"))->setEnabled(true);
         if (m_user.IsOzelFiyat)
@@ -1065,7 +1131,6 @@ void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
 void TfrmListeMain::ApplyPermissions(const CariYetki &y)
 {
     setPageVisible(QStringLiteral("tabCariHareket"), y.HareketGorme);
-    setWidgetVisible(QStringLiteral("btnYaslandirma"), y.YaslandirmaGorme);
     setPageVisible(QStringLiteral("tabPos"), y.PosKullanim);
     setWidgetVisible(QStringLiteral("btnSanalPos"), y.PosKullanim);
     setPageVisible(QStringLiteral("tabEvrakListesi"), y.BeklemeEvrakGorme);
@@ -1075,7 +1140,7 @@ void TfrmListeMain::ApplyPermissions(const CariYetki &y)
     setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("grdSepetViewResim"), y.ResimGoster);
     setColumnVisible(QString::fromLatin1(kSearchGrid), QStringLiteral("grdAramaViewmuadil"), y.MuadilGoster);
     setColumnVisible(QString::fromLatin1(kBasketGrid), QStringLiteral("grdv_spt_Muadil"), y.MuadilGoster);
-    if (auto *a = findChild<QAction *>(QStringLiteral("mmMuadilleriniGoster"))) {
+    if (QAction *a = namedAction(QStringLiteral("mmMuadilleriniGoster"))) {
         a->setVisible(y.MuadilGoster);
         a->setEnabled(y.MuadilGoster);
     }
@@ -1105,19 +1170,8 @@ void TfrmListeMain::ApplyDefaults()
     }
     setWidgetVisible(QStringLiteral("btnSanalPos"), m_props.SanalPos);
 
-    // Date ranges.
-    const QDate today = QDate::currentDate();
-    auto range = [this](const char *from, const char *to, const QDate &a, const QDate &b) {
-        if (auto *e = findChild<QDateEdit *>(QString::fromLatin1(from)))
-            e->setDate(a);
-        if (auto *e = findChild<QDateEdit *>(QString::fromLatin1(to)))
-            e->setDate(b);
-    };
-    range("dtSiparisBas", "dtSiparisBit", QDate(today.year() - 1, 1, 1), QDate(today.year(), 12, 31));
-    for (const auto &pair : {std::pair{"dtsPlsSanalPOSBas", "dtsPlsSanalPOSBit"}, std::pair{"dtTahsilatBas", "dtTahsilatBit"},
-                             std::pair{"dtBaslangic", "dtBitis"}, std::pair{"dtCikBaslama", "dtCikBitis"},
-                             std::pair{"dtPAnalizIlk", "dtPAnalizSon"}})
-        range(pair.first, pair.second, today, today);
+    // Date ranges of the lists that are there now; a page built later gets them with its content.
+    applyDateRanges(this);
 
     for (const PageSpec &page : WorkAreaPages()) {
         const QString sub = DefaultSubPage(page.name);
@@ -1157,23 +1211,42 @@ void TfrmListeMain::GetGridValues()
         q.bind(QStringLiteral(":kod"), m_user.isSalesperson() ? m_user.KullaniciKodu : m_user.CariKodu);
         row = q.exec();
     }
+    // The search page knows its columns and the product panel's rate fields.
+    if (m_arama) {
+        m_arama->KolonBayraklariniUygula(row);
+        m_arama->PuanKolonlari(m_props.PuanUygulamasi, m_props.PuanDeger);
+    }
     ApplyColumnFlags(PlanColumnFlags(row, m_props.StokDurum, m_props.PuanUygulamasi, m_props.PuanDeger));
 }
 
 void TfrmListeMain::ApplyColumnFlags(const ColumnFlagPlan &plan)
 {
-    if (DataGrid *search = findGrid(QString::fromLatin1(kSearchGrid))) {
-        for (auto it = plan.search.cbegin(); it != plan.search.cend(); ++it)
-            search->setColumnVisible(it.key(), it.value());
-        if (!plan.ownPriceCaption.isEmpty())
-            search->setColumnCaption(QStringLiteral("sizin_fiat"), plan.ownPriceCaption);
-    }
     if (DataGrid *basket = findGrid(QString::fromLatin1(kBasketGrid)))
         for (auto it = plan.basket.cbegin(); it != plan.basket.cend(); ++it)
             basket->setColumnVisible(it.key(), it.value());
-    setWidgetVisible(QStringLiteral("pnlGenelIskonto"), plan.generalRatesVisible);
-    setWidgetVisible(QStringLiteral("pnlSatirIskonto"), plan.lineRatesVisible);
     setPageVisible(QStringLiteral("tabPuan"), plan.pointsVisible);
+}
+
+QAction *TfrmListeMain::namedAction(const QString &name) const
+{
+    if (QAction *a = m_actions.value(name))
+        return a;
+    if (auto *a = findChild<QAction *>(name))
+        return a;
+    ReportNameMiss(QStringLiteral("action"), name, kWindowName);
+    return nullptr;
+}
+
+void TfrmListeMain::applyDateRanges(QWidget *within)
+{
+    for (const DateRangeDefault &range : DefaultDateRanges(QDate::currentDate())) {
+        auto *from = within->findChild<QDateEdit *>(range.from);
+        auto *to = within->findChild<QDateEdit *>(range.to);
+        if (from)
+            from->setDate(range.first);
+        if (to)
+            to->setDate(range.last);
+    }
 }
 
 bool TfrmListeMain::ApplyCompanyLayoutOnce()
@@ -1183,7 +1256,7 @@ bool TfrmListeMain::ApplyCompanyLayoutOnce()
     m_companyLayoutApplied = true;
     const bool applied = ApplyCompanyLayout(m_props.FCompanyBr, *this, m_user);
     // The stock-movement menu item works exactly when it is shown.
-    if (auto *a = findChild<QAction *>(QStringLiteral("mmStokHareket")))
+    if (QAction *a = namedAction(QStringLiteral("mmStokHareket")))
         a->setEnabled(a->isVisible());
     return applied;
 }
@@ -1377,30 +1450,16 @@ void TfrmListeMain::ShowAbout()
 
 void TfrmListeMain::ShowShortcutInfo()
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmKisayollar"));
-    dialog.setWindowTitle(QStringLiteral("Kısayol Tuşları"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *table = new QTableWidget(int(WindowShortcuts().size()), 2, &dialog);
-    table->setObjectName(QStringLiteral("grdKisayollar"));
-    table->setHorizontalHeaderLabels({QStringLiteral("Tuş"), QStringLiteral("İşlem")});
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    int row = 0;
-    for (const ShortcutSpec &s : WindowShortcuts()) {
-        table->setItem(row, 0, new QTableWidgetItem(s.keys.join(QStringLiteral(", "))));
-        table->setItem(row, 1, new QTableWidgetItem(s.text));
-        ++row;
-    }
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(table);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog.resize(440, 430);
+    // "Tuş Bilgisi": the salesperson's keys only for salespeople.
+    TfrmTusBilgisi dialog(m_user.isSalesperson(), this);
+    dialog.exec();
+}
+
+void TfrmListeMain::ShowCustomerInfo()
+{
+    if (!m_loggedIn || !m_user.isSalesperson())
+        return;
+    TfrmMusteriBilgi dialog(m_user, this);
     dialog.exec();
 }
 

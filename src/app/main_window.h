@@ -54,7 +54,7 @@ protected:
 
 // The program's main window: the work area pages, the toolbars, the shortcuts, the status bar, the
 // timers, the saved layout, the close flow and the hooks the start-up sequence calls.
-class TfrmListeMain : public QMainWindow, private LayoutTarget {
+class TfrmListeMain : public QMainWindow, public LayoutTarget {
     Q_OBJECT
 public:
     TfrmListeMain(TProperties &properties, TProgramUser &user, QWidget *parent = nullptr);
@@ -117,6 +117,9 @@ public:
     // The single add entry of every product grid: the quantity dialog for the product, then the
     // basket reopened when it is the page shown.
     void SiparisEkle(const QString &stokKodu, const QString &gonderimYeri);
+    // Which prices and stock columns the search grid shows now, with their captions (the quantity
+    // dialog follows it).
+    SearchGridView searchGridView() const;
 
     // --- hooks for the subsystems that fill the pages
     void setActionHandler(const QString &name, std::function<void()> handler);
@@ -127,6 +130,8 @@ public:
     void registerLayoutGrid(DataGrid *grid);
     void registerLayoutCheckBox(QCheckBox *box);
     DataGrid *findGrid(const QString &name) const;
+    // An action of the window or of a page in it, by name; nullptr after reporting the miss.
+    QAction *namedAction(const QString &name) const;
     const GridStyles &gridStyles() const { return m_gridStyles; }
 
     // --- saved layout (per company code)
@@ -155,6 +160,8 @@ public:
     bool StartRemoteSupport();
     void ShowAbout();
     void ShowShortcutInfo();
+    // "Müşteri Bilgileri" (salespeople): the current customer's card.
+    void ShowCustomerInfo();
 
     TFormArkaplan *dimmingWindow() const { return m_dimming; }
 
@@ -168,8 +175,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
 
-private:
-    // LayoutTarget
+public:
+    // LayoutTarget: each reports a name that finds nothing (name_lookup.h).
     void setColumnCaption(const QString &grid, const QString &column, const QString &caption) override;
     void setColumnVisible(const QString &grid, const QString &column, bool visible) override;
     void setColumnField(const QString &grid, const QString &column, const QString &field) override;
@@ -178,6 +185,13 @@ private:
     void setWidgetVisible(const QString &name, bool visible) override;
     void setWidgetText(const QString &name, const QString &text) override;
 
+private:
+
+    // The grid holding the column (the named grid first, else any grid with a column of that name);
+    // nullptr after reporting the miss.
+    DataGrid *gridWithColumn(const QString &grid, const QString &column) const;
+    // The default date ranges on the date fields inside `within` that carry their names.
+    static void applyDateRanges(QWidget *within);
     void buildToolbars();
     void buildWorkArea();
     void buildSidePanels();

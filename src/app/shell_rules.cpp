@@ -86,6 +86,20 @@ QString DefaultSubPage(const QString &page)
     return defaults.value(page);
 }
 
+QList<DateRangeDefault> DefaultDateRanges(const QDate &today)
+{
+    // The order list: from the start of last year to the end of this one; the rest: today.
+    QList<DateRangeDefault> ranges = {
+        {QStringLiteral("dtSiparisBas"), QStringLiteral("dtSiparisBit"), QDate(today.year() - 1, 1, 1),
+         QDate(today.year(), 12, 31)},
+    };
+    for (const auto &pair : {std::pair{"dtsPlsSanalPOSBas", "dtsPlsSanalPOSBit"}, std::pair{"dtTahsilatBas", "dtTahsilatBit"},
+                             std::pair{"dtBaslangic", "dtBitis"}, std::pair{"dtCikBaslama", "dtCikBitis"},
+                             std::pair{"dtPAnalizIlk", "dtPAnalizSon"}})
+        ranges.append({QString::fromLatin1(pair.first), QString::fromLatin1(pair.second), today, today});
+    return ranges;
+}
+
 const QList<ToolButtonSpec> &SmallToolButtons()
 {
     static const QList<ToolButtonSpec> buttons = {
@@ -167,9 +181,9 @@ CloseDecision DecideClose(bool loggedIn, bool isSepetSorgu, const std::function<
 
 namespace {
 
+// The basket grid's columns each flag governs (the search page applies the flags to its own grid).
 struct FlagRule {
     const char *flag;
-    QStringList search;
     QStringList basket;
     bool stores = false; // the columns repeat per store: name, name1, name2
 };
@@ -177,39 +191,22 @@ struct FlagRule {
 const QList<FlagRule> &flagRules()
 {
     static const QList<FlagRule> rules = {
-        {"kl_resim", {QStringLiteral("IMG"), QStringLiteral("STOK_IMG")}, {}},
-        {"kl_stok_kodu", {QStringLiteral("stok_kodu")}, {}},
-        {"kl_stok_adi", {QStringLiteral("stok_adi")}, {}},
-        {"kl_marka", {QStringLiteral("Marka")}, {}},
-        {"kl_arac", {QStringLiteral("arac_marka")}, {}},
-        {"kl_TedarikciDurum", {QStringLiteral("TSTOKDURUM")}, {QStringLiteral("TSTOKDURUM")}},
-        {"kl_birim", {QStringLiteral("olcu_br1")}, {QStringLiteral("olcu_br1")}},
-        {"kl_min_siparisadet", {QStringLiteral("br1_payda")}, {}},
-        {"kl_stok_durumu", {QStringLiteral("stok_durum")}, {QStringLiteral("stok_durum")}, true},
-        {"kl_bakiye", {QStringLiteral("stok_bakiye")}, {QStringLiteral("stok_bakiye")}, true},
-        {"kl_liste_fiyati", {QStringLiteral("LISTE_FIAT")}, {QStringLiteral("LISTE_FIAT")}},
-        {"kl_ureticikodu", {QStringLiteral("uretici_kodu")}, {QStringLiteral("uretici_kodu")}},
-        {"kl_stoknot", {QStringLiteral("STOKNOT")}, {}},
-        {"kl_isk1", {QStringLiteral("oran1")}, {QStringLiteral("oran1")}},
-        {"kl_isk2", {QStringLiteral("oran2")}, {QStringLiteral("oran2")}},
-        {"kl_isk3", {QStringLiteral("oran3")}, {QStringLiteral("oran3")}},
-        {"kl_isk4", {QStringLiteral("oran4")}, {QStringLiteral("oran4")}},
-        {"kl_isk5", {QStringLiteral("ORAN5")}, {QStringLiteral("ORAN5")}},
-        {"kl_isk6", {QStringLiteral("ORAN6")}, {QStringLiteral("ORAN6")}},
-        {"kl_isk7", {QStringLiteral("ORAN7")}, {QStringLiteral("ORAN7")}},
-        {"kl_net_maliyet", {QStringLiteral("netmaliyet")}, {QStringLiteral("netmaliyet")}},
-        {"kl_kdv_dahil_net_maliyet", {QStringLiteral("KDVNETMALIYET")},
-         {QStringLiteral("KDVNETMALIYET"), QStringLiteral("KDVNETTUTAR")}},
-        {"kl_sizin_fiyatiniz", {QStringLiteral("sizin_fiat")}, {}},
-        {"kl_isk_fiat", {QStringLiteral("ISKFIAT")}, {}},
-        {"kl_muadil", {QStringLiteral("muadil")}, {}},
-        {"kl_tamamlayici", {QStringLiteral("tamamlayici")}, {}},
-        {"kl_kampanya_fiyati", {QStringLiteral("KAMPANYA_FIAT")}, {}},
-        {"kl_rafkodu", {QStringLiteral("raf_kodu")}, {QStringLiteral("raf_kodu")}},
-        {"kl_kampanya", {QStringLiteral("KAMPANYA")}, {}},
-        {"kl_dovizfiat", {QStringLiteral("DOV_FIAT")}, {}},
-        {"kl_doviztipi", {QStringLiteral("DOVIZ_ACIKLAMA")}, {}},
-        {"KL_KOLIADEDI", {QStringLiteral("br2_payda")}, {}},
+        {"kl_TedarikciDurum", {QStringLiteral("TSTOKDURUM")}},
+        {"kl_birim", {QStringLiteral("olcu_br1")}},
+        {"kl_stok_durumu", {QStringLiteral("stok_durum")}, true},
+        {"kl_bakiye", {QStringLiteral("stok_bakiye")}, true},
+        {"kl_liste_fiyati", {QStringLiteral("LISTE_FIAT")}},
+        {"kl_ureticikodu", {QStringLiteral("uretici_kodu")}},
+        {"kl_isk1", {QStringLiteral("oran1")}},
+        {"kl_isk2", {QStringLiteral("oran2")}},
+        {"kl_isk3", {QStringLiteral("oran3")}},
+        {"kl_isk4", {QStringLiteral("oran4")}},
+        {"kl_isk5", {QStringLiteral("ORAN5")}},
+        {"kl_isk6", {QStringLiteral("ORAN6")}},
+        {"kl_isk7", {QStringLiteral("ORAN7")}},
+        {"kl_net_maliyet", {QStringLiteral("netmaliyet")}},
+        {"kl_kdv_dahil_net_maliyet", {QStringLiteral("KDVNETMALIYET"), QStringLiteral("KDVLINETTOPLAM")}},
+        {"kl_rafkodu", {QStringLiteral("raf_kodu")}},
     };
     return rules;
 }
@@ -253,8 +250,6 @@ ColumnFlagPlan PlanColumnFlags(const RowSet &userRow, int stokDurum, bool puanUy
         const QVariant v = userRow.value(0, column);
         return !v.isNull() && v.toInt() == 1;
     };
-    if (hasRow && userRow.hasColumn(u"kl_baslik"))
-        plan.ownPriceCaption = userRow.value(0, u"kl_baslik").toString();
     for (const FlagRule &rule : flagRules()) {
         const bool on = flag(rule.flag);
         auto set = [&](QHash<QString, bool> &target, const QStringList &fields) {
@@ -268,15 +263,10 @@ ColumnFlagPlan PlanColumnFlags(const RowSet &userRow, int stokDurum, bool puanUy
                 target.insert(f + u'2', on && stokDurum == 3);
             }
         };
-        set(plan.search, rule.search);
         set(plan.basket, rule.basket);
     }
-    plan.generalRatesVisible = flag("kl_isk1") || flag("kl_isk2") || flag("kl_isk3");
-    plan.lineRatesVisible = flag("kl_isk4") || flag("kl_isk5") || flag("kl_isk6");
     plan.pointsVisible = puanUygulamasi;
     plan.pointValueVisible = puanDeger;
-    plan.search.insert(QStringLiteral("STOKPUAN"), puanUygulamasi);
-    plan.search.insert(QStringLiteral("STOKPUANDEGER"), puanDeger);
     return plan;
 }
 
@@ -298,7 +288,7 @@ const QHash<QString, CompanyBlock> &CompanyLayouts()
              if (user.KullaniciTipi == 2)
                  t.setWidgetVisible(QStringLiteral("mmStokHareket"), true);
          }},
-        // Two stores named after the head office and the branch, with their shelf codes.
+        // Two stores named after the head office and the branch, and the head office's shelf code.
         {QStringLiteral("Fidmar"),
          [](LayoutTarget &t, const TProgramUser &user) {
              for (const char *grid : {kSearchGrid, kBasketGrid}) {
@@ -306,7 +296,6 @@ const QHash<QString, CompanyBlock> &CompanyLayouts()
                  t.setColumnCaption(g, QStringLiteral("stok_durum"), QStringLiteral("MERKEZ"));
                  t.setColumnCaption(g, QStringLiteral("stok_durum1"), QStringLiteral("ŞUBE"));
                  t.setColumnCaption(g, QStringLiteral("raf_kodu"), QStringLiteral("M.Raf Kodu"));
-                 t.setColumnCaption(g, QStringLiteral("raf_kodu1"), QStringLiteral("Ş.Raf Kodu"));
              }
              if (user.KullaniciTipi == 2)
                  t.setWidgetVisible(QStringLiteral("mmStokHareket"), true);

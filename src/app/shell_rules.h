@@ -5,6 +5,7 @@
 
 #include "row_set.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -30,6 +31,15 @@ const QList<PageSpec> &WorkAreaPages();
 
 // The default sub-page of a page ("" when the page has none or keeps its first).
 QString DefaultSubPage(const QString &page);
+
+// The default date range of a pair of date fields (start-up defaults), by the fields' names.
+struct DateRangeDefault {
+    QString from;
+    QString to;
+    QDate first;
+    QDate last;
+};
+QList<DateRangeDefault> DefaultDateRanges(const QDate &today);
 
 // One button of the small toolbars.
 struct ToolButtonSpec {
@@ -84,13 +94,10 @@ inline constexpr const char *kExitQuestion = "Programdan çıkılacak eminmisini
 // `basketLines` is asked only when the basket question applies. Questions go through AskQuestion.
 CloseDecision DecideClose(bool loggedIn, bool isSepetSorgu, const std::function<int()> &basketLines);
 
-// The user's column flags: which fields of the search grid and of the basket grid are shown.
+// The user's column flags as they reach the basket grid and the points page (the search page applies
+// the same row to its grid and its product panel itself).
 struct ColumnFlagPlan {
-    QHash<QString, bool> search; // field name -> visible
-    QHash<QString, bool> basket;
-    QString ownPriceCaption;     // kl_baslik, caption of the own-price column sizin_fiat
-    bool generalRatesVisible = true; // oran1..oran3
-    bool lineRatesVisible = true;    // oran4, ORAN5, ORAN6
+    QHash<QString, bool> basket; // field name -> visible
     bool pointsVisible = false;      // STOKPUAN and the points page
     bool pointValueVisible = false;  // STOKPUANDEGER
 };

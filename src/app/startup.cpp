@@ -83,8 +83,6 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
     if (user.isSalesperson()) {
         choose->setEnabled(true);
         choose->setVisible(true);
-        if (auto *item = window.findChild<QAction *>(QStringLiteral("mmSeciliurunleriFarkliCariyeaktar")))
-            item->setVisible(true);
         const QString code = hooks.chooseCustomer ? hooks.chooseCustomer()
                                                   : TRehber::RehberCreate(rbCari, false, user.PlasiyerCariKisit, &window);
         if (code.isEmpty()) {
@@ -137,12 +135,11 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
         if (props.FaturaKilit && user.Durumu == QLatin1String("B"))
             ShowMessageForm(props.FaturaMesaj, MessageAttention);
     } else {
-        window.setWidgetVisibleByName(QStringLiteral("pnlCari"), props.SepetRehber_HizliCari);
         if (user.Durumu == QLatin1String("B"))
             ShowMessageForm(QStringLiteral("Müşteri Fatura işlemlerine kilitli"), MessageAttention);
         else if (user.Durumu == QLatin1String("C"))
             ShowMessageForm(QStringLiteral("Müşteri Tüm işlemlere Kilitli"), MessageAttention);
-        window.setWidgetVisibleByName(QStringLiteral("mnUrunSepetMusteri"), true);
+        window.setWidgetVisibleByName(QStringLiteral("mmUrunSepetMusteriListesi"), true);
     }
 
     // 17.
@@ -163,7 +160,7 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
         window.showPage(QStringLiteral("tab_SiparisBakiye"));
 
     // 20. The stock-movement item works exactly when it is shown.
-    if (auto *item = window.findChild<QAction *>(QStringLiteral("mmStokHareket")))
+    if (QAction *item = window.namedAction(QStringLiteral("mmStokHareket")))
         item->setEnabled(item->isVisible());
 
     // 21 (dimming) is the window's own; 22.

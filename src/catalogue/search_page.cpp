@@ -103,7 +103,12 @@ const KolonTanimi Kolonlar[] = {
     {"grdAramaViewsizin_fiat", "sizin_fiat", "SATIŞ FİYATINIZ", 100, "kl_sizin_fiyatiniz", Tur::SizinFiat},
     {"grdAramaViewISKFIAT", "ISKFIAT", "İSK. FİYAT", 90, "kl_isk_fiat", Tur::Para},
     {"grdAramaViewraf_kodu", "raf_kodu", "RAF", 60, "kl_rafkodu", Tur::Metin},
+    // The points columns follow the server's points settings, not a flag (hidden until then).
+    {"grdAramaViewSTOKPUAN", "STOKPUAN", "PUAN", 50, nullptr, Tur::Miktar},
+    {"grdAramaViewSTOKPUANDEGER", "STOKPUANDEGER", "STOK PUAN DEĞERİ", 70, nullptr, Tur::Fiyat},
 };
+
+bool PuanKolonu(const KolonTanimi &k) { return QLatin1String(k.field).startsWith(QLatin1String("STOKPUAN")); }
 
 QString cellText(const RowSet &rows, int row, const char *column)
 {
@@ -223,7 +228,6 @@ void TAramaSayfasi::buildCriteria()
             edtHizliArama->setCursorPosition(pos);
         }
     });
-    connect(edtHizliArama, &QLineEdit::returnPressed, this, [this] { Bul(); });
 
     cmbMarka = combo("cmbMarka", true);
     cmbMarka->setInsertPolicy(QComboBox::NoInsert);
@@ -329,6 +333,12 @@ void TAramaSayfasi::buildCriteria()
     for (int c = 1; c <= 4; ++c)
         grid->setColumnStretch(c, 2);
     m_criteria->setStyleSheet(QStringLiteral("QPushButton#btnFirsat { font-weight: bold; color: #a02000; }"));
+
+    // "Bul" is the default button: Enter in any box or check box of the criteria runs the search
+    // (the buttons keep Enter for themselves).
+    for (QWidget *w : m_criteria->findChildren<QWidget *>())
+        if (!qobject_cast<QPushButton *>(w))
+            w->installEventFilter(this);
 }
 
 void TAramaSayfasi::setGorunumButonuGorunur(bool visible) { btnGorunum->setVisible(visible); }
@@ -451,7 +461,7 @@ void TAramaSayfasi::buildGrid()
         c.caption = QString::fromUtf8(k.caption);
         c.width = k.width;
         // Only the purchase / basket column is shown until the user's column flags are applied.
-        c.visible = k.flag == nullptr;
+        c.visible = k.flag == nullptr && !PuanKolonu(k);
         switch (k.tur) {
         case Tur::Metin:
             break;
@@ -504,8 +514,8 @@ void TAramaSayfasi::buildGrid()
                 StokIpucuBaglami b;
                 b.plasiyer = m_user.isSalesperson();
                 b.yoldaSiparisMiktari = m_props.YoldaSiparisMiktari;
-                if (auto *l = findChild<QLabel *>(QStringLiteral("lblStokDurumInfoArayiniz")))
-                    b.arayinizCaption = l->text();
+                if (m_arayiniz)
+                    b.arayinizCaption = m_arayiniz->text();
                 const QString kod = cellText(r, row, "stok_kodu");
                 b.acikSiparisMetni = [this, kod] { return AcikSiparisMetni(db(), kod, m_user.isSalesperson()); };
                 return displayHint(StokDurumIpucu(cellText(r, row, field),
@@ -610,9 +620,6 @@ void TAramaSayfasi::buildGrid()
     m_grid->tableView()->installEventFilter(this);
     connect(m_grid, &DataGrid::activated, this, [this](int) { aramaSatiriniEkle(); });
     connect(m_grid, &DataGrid::currentRowChanged, this, [this](int) { satirDegisti(); });
-    m_grid->cardView()->setPictureField(QStringLiteral("STOK_IMG"));
-    m_grid->cardView()->setCardFields({QStringLiteral("stok_kodu"), QStringLiteral("stok_adi"), QStringLiteral("Marka"),
-                                       QStringLiteral("KDVNETMALIYET")});
 }
 
 void TAramaSayfasi::buildLegend(QWidget *host)
@@ -630,14 +637,38 @@ void TAramaSayfasi::buildLegend(QWidget *host)
         icon->setPixmap(ic.pixmap(16, 16));
         auto *text = new QLabel(item.metin, w);
         text->setObjectName(item.objectName);
+        if (item.objectName == u"lblStokDurumInfoArayiniz")
+            m_arayiniz = text;
         wl->addWidget(icon);
         wl->addWidget(text);
-        w->setObjectName(item.objectName + QStringLiteral("Panel"));
+        w->setObjectName(LejantPaneli(item.objectName));
         w->setToolTip(item.ipucu);
         w->setVisible(item.gorunur);
+        m_lejant.insert(item.objectName, w);
         l->addWidget(w);
     }
     l->addStretch();
+}
+
+QString TAramaSayfasi::LejantPaneli(const QString &etiket)
+{
+    // The three equivalent items are the panels the window's defaults address.
+    if (etiket == u"lblStokDurumInfoMuadil")
+        return QStringLiteral("pnlMuadilT");
+    if (etiket == u"lblStokDurumInfoMuadilYok")
+        return QStringLiteral("pnlMuadilK");
+    if (etiket == u"lblStokDurumInfoMuadilVar")
+        return QStringLiteral("pnlMuadilY");
+    return etiket + QStringLiteral("Panel");
+}
+
+QString TAramaSayfasi::arayinizCaption() const { return m_arayiniz ? m_arayiniz->text() : QString(); }
+
+void TAramaSayfasi::lejantiGuncelle()
+{
+    for (const LejantOgesi &item : AramaLejanti(m_props.MuadilVarYok))
+        if (QWidget *w = m_lejant.value(item.objectName))
+            w->setVisible(item.gorunur);
 }
 
 void TAramaSayfasi::buildMenu()
@@ -652,9 +683,11 @@ void TAramaSayfasi::buildMenu()
         auto *a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
         if (!seq.isEmpty()) {
+            // The keys work wherever the focus is in the result list (the list moves into the main
+            // window's "Stok Listesi" page, out of this widget).
             a->setShortcut(seq);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
+            m_listeIcerik->addAction(a);
         }
         a->setVisible(visible);
         connect(a, &QAction::triggered, this, slot);
@@ -677,8 +710,9 @@ void TAramaSayfasi::buildMenu()
         if (hasRows())
             Q_EMIT tamamlayiciIstendi(code());
     });
-    excel->setObjectName(QStringLiteral("mmExcelAktar"));
-    excel->setVisible(m_user.KullaniciTipi == 2);
+    // Shown for user type 2 by the start-up.
+    excel->setObjectName(QStringLiteral("mnItemArama_Excel"));
+    excel->setVisible(false);
     menu->addAction(excel);
     add(QStringLiteral("Cari Bazda Stok Hareket"), "mmCariBazdaStokHareket", QKeySequence(Qt::CTRL | Qt::Key_W), true,
         [this, code, hasRows] {
@@ -691,13 +725,13 @@ void TAramaSayfasi::buildMenu()
     });
     add(QStringLiteral("Stok Kodu Kopyala"), "mmStokKoduKopyala", QKeySequence(Qt::CTRL | Qt::Key_C), true,
         [this] { StokKoduKopyala(); });
-    add(QStringLiteral("Stok Bazında Sipariş Bakiyelerini Göster"), "mmStokBazindaSiparis", {}, false, [this, code, hasRows] {
+    add(QStringLiteral("Stok Bazında Sipariş Bakiyelerini Göster"), "mmSiparisBakiye", {}, false, [this, code, hasRows] {
         if (!hasRows())
             return;
         TfrmMusteriSiparis d(db(), code(), window());
         dialogGoster(&d);
     });
-    add(QStringLiteral("Cari Bazında Sipariş Bakiyelerini Göster"), "mmCariBazindaSiparis", {}, false, [this] {
+    add(QStringLiteral("Cari Bazında Sipariş Bakiyelerini Göster"), "mmSiparisBakiyeCari", {}, false, [this] {
         TfrmMusteriSiparisCari d(db(), m_user.CariKodu, window());
         dialogGoster(&d);
     });
@@ -828,6 +862,8 @@ void TAramaSayfasi::SunucuAyarlariniUygula(const ServerSettingsEffects &e)
     }
     m_panel->setRateCaptions(rateCaptions);
     m_panel->setVisible(e.FiyatSekmesi);
+    // The legend was built before the settings came: the equivalent items follow MuadilVarYok now.
+    lejantiGuncelle();
     if (e.KatalogGorunum)
         KatalogGorunumunuAyarla(true);
     m_grid->tableView()->viewport()->update();
@@ -835,11 +871,10 @@ void TAramaSayfasi::SunucuAyarlariniUygula(const ServerSettingsEffects &e)
 
 void TAramaSayfasi::KolonBayraklariniUygula(const RowSet &flags)
 {
-    if (flags.isEmpty())
-        return;
+    // Without the user's row every governed column stays hidden.
     auto flagOn = [&flags](const char *name) {
         const int c = flags.columnIndex(QString::fromLatin1(name));
-        return c >= 0 && asInt(flags.value(0, c)) == 1;
+        return c >= 0 && !flags.isEmpty() && asInt(flags.value(0, c)) == 1;
     };
     const int stores = qMax(1, m_props.StokDurum);
     for (const KolonTanimi &k : Kolonlar) {
@@ -856,10 +891,23 @@ void TAramaSayfasi::KolonBayraklariniUygula(const RowSet &flags)
         m_grid->setColumnVisible(name, on);
     }
     const int baslik = flags.columnIndex(u"kl_baslik");
-    if (baslik >= 0 && !asText(flags.value(0, baslik)).isEmpty())
+    if (baslik >= 0 && !flags.isEmpty() && !asText(flags.value(0, baslik)).isEmpty())
         m_grid->setColumnCaption(QStringLiteral("grdAramaViewsizin_fiat"), asText(flags.value(0, baslik)));
     for (int i = 0; i < 7; ++i)
         m_panel->setRateVisible(i, flagOn(QStringLiteral("kl_isk%1").arg(i + 1).toLatin1().constData()));
+}
+
+void TAramaSayfasi::PuanKolonlari(bool puan, bool puanDeger)
+{
+    m_grid->setColumnVisible(QStringLiteral("grdAramaViewSTOKPUAN"), puan);
+    m_grid->setColumnVisible(QStringLiteral("grdAramaViewSTOKPUANDEGER"), puanDeger);
+}
+
+void TAramaSayfasi::ResimKisayolunuBirak()
+{
+    for (QAction *a : m_menuActions)
+        if (a->objectName() == u"mmResimGoster")
+            m_listeIcerik->removeAction(a);
 }
 
 // ---------------------------------------------------------------- operations
@@ -1003,35 +1051,32 @@ bool TAramaSayfasi::katalogGorunum() const { return btnGorunum->property("Tag").
 
 void TAramaSayfasi::KatalogGorunumunuAyarla(bool katalog)
 {
+    // Both views are the same grid: every column, icon, colour, hint and double click stays; only
+    // the picture column changes its field, its look and its width (and the rows their height).
     const int col = m_grid->findColumn(QStringLiteral("grdAramaViewResim"));
     RowSetModel *model = m_grid->model();
-    if (katalog) {
-        if (col >= 0) {
-            model->setColumnField(col, QStringLiteral("STOK_IMG"));
-            GridColumn &c = model->columnRef(col);
+    QHeaderView *rows = m_grid->tableView()->verticalHeader();
+    if (m_listeSatirYuksekligi < 0)
+        m_listeSatirYuksekligi = rows->defaultSectionSize();
+    const int width = katalog ? 200 : 42;
+    if (col >= 0) {
+        GridColumn &c = model->columnRef(col);
+        c.width = width;
+        if (katalog) {
             c.editor = EditorKind::Image;
             c.icon = nullptr;
-            c.text = emptyText;
-        }
-        m_grid->setColumnWidth(QStringLiteral("grdAramaViewResim"), 200);
-        btnGorunum->setText(QStringLiteral("Liste Görünüm"));
-        btnGorunum->setProperty("Tag", 1);
-        m_prosedur = QString::fromLatin1(AramaProsedurKatalog);
-        m_grid->setCardMode(true);
-    } else {
-        if (col >= 0) {
-            model->setColumnField(col, QStringLiteral("IMG"));
-            GridColumn &c = model->columnRef(col);
+        } else {
             c.editor = EditorKind::Text;
-            c.text = emptyText;
             c.icon = [](const RowSet &r, int row) { return ResimVar(cellValue(r, row, "IMG")) ? KameraIkonu() : QIcon(); };
         }
-        m_grid->setColumnWidth(QStringLiteral("grdAramaViewResim"), 42);
-        btnGorunum->setText(QStringLiteral("Katalog Görünüm"));
-        btnGorunum->setProperty("Tag", 0);
-        m_prosedur = QString::fromLatin1(AramaProsedurListe);
-        m_grid->setCardMode(false);
+        c.text = emptyText;
+        model->setColumnField(col, katalog ? QStringLiteral("STOK_IMG") : QStringLiteral("IMG"));
     }
+    m_grid->setColumnWidth(QStringLiteral("grdAramaViewResim"), width);
+    rows->setDefaultSectionSize(katalog ? GridPictureSide(width) + 4 : m_listeSatirYuksekligi);
+    btnGorunum->setText(katalog ? QStringLiteral("Liste Görünüm") : QStringLiteral("Katalog Görünüm"));
+    btnGorunum->setProperty("Tag", katalog ? 1 : 0);
+    m_prosedur = QString::fromLatin1(katalog ? AramaProsedurKatalog : AramaProsedurListe);
 }
 
 void TAramaSayfasi::GorunumDegistir()
@@ -1174,6 +1219,16 @@ void TAramaSayfasi::hucreCiftTiklandi(const QModelIndex &index)
 
 bool TAramaSayfasi::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w && m_criteria->isAncestorOf(w)
+            && !qobject_cast<QPushButton *>(w)) {
+            if (btnBul->isEnabled())
+                Bul();
+            return true;
+        }
+    }
     if (watched == edtHizliArama && event->type() == QEvent::MouseButtonDblClick) {
         edtHizliArama->selectAll();
         return true;

@@ -18,6 +18,7 @@
 #include "server_settings.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,10 @@ public:
     void SunucuAyarlariniUygula(const ServerSettingsEffects &effects);
     // The user's column flags (kl_* columns of one row; 1 = shown).
     void KolonBayraklariniUygula(const RowSet &flags);
+    // "Puan" follows PuanUygulamasi, "Stok puan Değeri" PuanDeger.
+    void PuanKolonlari(bool puan, bool puanDeger);
+    // Ctrl+R becomes the host window's key: the menu item keeps it as its hint only.
+    void ResimKisayolunuBirak();
     void setBaglantiId(int id) { m_baglantiId = id; }
     // The login's "hh:nn:ss" stopwatch (AKTIFSURE of the search log).
     void setAktifSureKaynagi(std::function<QString()> f) { m_aktifSure = std::move(f); }
@@ -99,6 +104,11 @@ public:
     TAramaGecmisi &gecmis() { return m_gecmis; }
     // Note queries run for the product panel (diagnostics and tests).
     int notSorguSayisi() const { return m_notSorgu; }
+    // The objectName of a legend item's panel (pnlMuadilT, pnlMuadilK, pnlMuadilY for the
+    // equivalent items), by the name of its label.
+    static QString LejantPaneli(const QString &etiket);
+    // The caption of the legend label lblStokDurumInfoArayiniz (the "3ARA" hint).
+    QString arayinizCaption() const;
 
 Q_SIGNALS:
     void siparisEkle(const QString &stokKodu, const QString &gonderimYeri);
@@ -120,6 +130,7 @@ private:
     void buildMenu();
     void buildOemPage();
     void buildLegend(QWidget *host);
+    void lejantiGuncelle();
     void anaKategoriDegisti();
     void aracMarkaDegisti();
     void satirDegisti();
@@ -185,6 +196,9 @@ private:
     DataGrid *m_oemGrid;
     QPlainTextEdit *mmOem;
     QList<QAction *> m_menuActions;
+    QHash<QString, QWidget *> m_lejant; // legend panels by the name of their label
+    QLabel *m_arayiniz = nullptr;
+    int m_listeSatirYuksekligi = -1;    // row height of the list view       // lblStokDurumInfoArayiniz, read by the "3ARA" hint
 };
 
 } // namespace varendo

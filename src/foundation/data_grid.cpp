@@ -1,5 +1,7 @@
 #include "data_grid.h"
 
+#include "name_lookup.h"
+
 #include "grid_export.h"
 
 #include <QAction>
@@ -370,25 +372,36 @@ int DataGrid::setColumnVisible(const QString &nameOrField, bool visible)
             ++matched;
         }
     }
+    if (matched == 0)
+        ReportNameMiss(QStringLiteral("column"), nameOrField, objectName());
     return matched;
 }
 
 bool DataGrid::isColumnVisible(const QString &nameOrField) const
 {
     const int c = m_model->findColumn(nameOrField);
+    if (c < 0)
+        ReportNameMiss(QStringLiteral("column"), nameOrField, objectName());
     return c >= 0 && m_model->column(c).visible;
 }
 
 void DataGrid::setColumnCaption(const QString &nameOrField, const QString &caption)
 {
-    m_model->setColumnCaption(m_model->findColumn(nameOrField), caption);
+    const int c = m_model->findColumn(nameOrField);
+    if (c < 0) {
+        ReportNameMiss(QStringLiteral("column"), nameOrField, objectName());
+        return;
+    }
+    m_model->setColumnCaption(c, caption);
 }
 
 void DataGrid::setColumnWidth(const QString &nameOrField, int width)
 {
     const int c = m_model->findColumn(nameOrField);
-    if (c < 0)
+    if (c < 0) {
+        ReportNameMiss(QStringLiteral("column"), nameOrField, objectName());
         return;
+    }
     m_model->columnRef(c).width = width;
     m_table->setColumnWidth(c, width);
 }

@@ -86,7 +86,9 @@ public:
     int findColumn(const QString &nameOrField) const { return m_model->findColumn(nameOrField); }
 
     // Column flags: show or hide every column with this name or field (permissions, user column
-    // settings, company layout). Unknown names are ignored. Returns how many columns matched.
+    // settings, company layout). Returns how many columns matched; a name that matches no column is
+    // reported as a name miss (name_lookup.h), as it is by the caption and width setters.
+    bool hasColumn(const QString &nameOrField) const { return m_model->findColumn(nameOrField) >= 0; }
     int setColumnVisible(const QString &nameOrField, bool visible);
     bool isColumnVisible(const QString &nameOrField) const;
     void setColumnCaption(const QString &nameOrField, const QString &caption);

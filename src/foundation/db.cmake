@@ -7,4 +7,5 @@ target_sources(varendo_foundation PRIVATE
   data_liste_modul.h data_liste_modul.cpp
   error_handling.h error_handling.cpp
   server_settings.h server_settings.cpp
+  name_lookup.h name_lookup.cpp
 )

@@ -139,6 +139,7 @@ void RowSetModel::setColumnField(int index, const QString &fieldName)
         return;
     m_columns[index].fieldName = fieldName;
     m_fieldIndex[index] = fieldName.isEmpty() ? -1 : m_rows.columnIndex(fieldName);
+    m_pictures.clear(); // pictures of the old field (or size) go
     if (rowCount() > 0)
         Q_EMIT dataChanged(this->index(0, index), this->index(rowCount() - 1, index));
 }
@@ -229,6 +230,8 @@ QString RowSetModel::displayText(int sourceRow, int column) const
     }
 }
 
+int GridPictureSide(int columnWidth) { return qBound(kPictureSide, columnWidth * 3 / 4 - 4, 196); }
+
 QPixmap RowSetModel::picture(int sourceRow, int column) const
 {
     const qint64 key = (qint64(sourceRow) << 16) | column;
@@ -239,8 +242,10 @@ QPixmap RowSetModel::picture(int sourceRow, int column) const
     if (v.typeId() == QMetaType::QByteArray) {
         QImage image;
         if (image.loadFromData(v.toByteArray()))
-            pixmap = QPixmap::fromImage(image.scaled(kPictureSide, kPictureSide, Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
+        {
+            const int side = GridPictureSide(m_columns.value(column).width);
+            pixmap = QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
     }
     m_pictures.insert(key, new QPixmap(pixmap));
     return pixmap;

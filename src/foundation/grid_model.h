@@ -67,6 +67,10 @@ struct GridColumn {
     StyleCallback style;   // cell style, wins over the row style
 };
 
+// The side of the square a picture cell scales its picture into, for a column this wide (48 for
+// the narrow picture columns, up to 196 for the catalogue's 200-pixel column).
+int GridPictureSide(int columnWidth);
+
 // Colours every list shares (taken from the settings' colour values).
 struct GridStyles {
     QColor oddRow;        // first, third, ... row ("IlkSatir")

@@ -10,6 +10,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "report_document.h"
+#include "catalogue_queries.h"
 #include "stock_presentation.h"
 
 #include <QAction>
@@ -66,23 +67,25 @@ QString DateTimeText(const QVariant &v)
     return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy hh:mm")) : asText(v);
 }
 
+// A stock-state column: the state's icon without its text (the hint tells it).
 GridColumn statusColumn(const QString &name, const QString &field)
 {
-    GridColumn c = col(name, field, QStringLiteral("Stok Durumu"), 96);
+    GridColumn c = col(name, field, QStringLiteral("Stok Durumu"), 56);
     c.alignment = Qt::AlignCenter;
     c.icon = [field](const RowSet &rows, int row) {
         const StokDurumBilgi *d = StokDurumBul(asText(rows.value(row, field)));
         return d ? KucukIkon(d->ikon) : QIcon();
     };
-    c.text = [](const QVariant &v, const RowSet &, int) {
-        const StokDurumBilgi *d = StokDurumBul(asText(v));
-        return d && !d->aciklama.isEmpty() ? d->aciklama : asText(v);
-    };
-    c.hint = [field](const RowSet &rows, int row) {
-        const StokDurumBilgi *d = StokDurumBul(asText(rows.value(row, field)));
-        return d ? d->ipucu : QString();
-    };
+    c.text = [](const QVariant &, const RowSet &, int) { return QString(); };
     return c;
+}
+
+QString hintText(QString text)
+{
+    // The hint texts break lines with carriage returns.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
 }
 } // namespace
 
@@ -238,7 +241,22 @@ void TBasketPage::buildGrid()
     m_grid->addColumn(muadil);
     m_grid->addColumn(col(QStringLiteral("grdSepetViewMiktar"), QStringLiteral("miktar"), QStringLiteral("Miktar"), 70,
                           QString::fromLatin1(FormatMiktar)));
-    m_grid->addColumn(statusColumn(QStringLiteral("grdSepetViewStokDurum"), QStringLiteral("stok_durum")));
+    // The main stock state tells its state (or, for salespeople, the open orders) as its hint.
+    GridColumn durum = statusColumn(QStringLiteral("grdSepetViewStokDurum"), QStringLiteral("stok_durum"));
+    durum.hint = [this](const RowSet &rows, int row) {
+        StokIpucuBaglami b;
+        b.plasiyer = m_user.isSalesperson();
+        b.yoldaSiparisMiktari = m_props.YoldaSiparisMiktari;
+        if (m_hooks.arayinizCaption)
+            b.arayinizCaption = m_hooks.arayinizCaption();
+        const QString kod = asText(rows.value(row, u"stok_kodu"));
+        b.acikSiparisMetni = [this, kod] {
+            StatementEngine *e = engine();
+            return e ? AcikSiparisMetni(*e, kod, m_user.isSalesperson()) : QString();
+        };
+        return hintText(StokDurumIpucu(asText(rows.value(row, u"stok_durum")), StokDurumKolonu::SepetAna, b));
+    };
+    m_grid->addColumn(durum);
     m_grid->addColumn(statusColumn(QStringLiteral("grdSepetViewStokDurum1"), QStringLiteral("stok_durum1")));
     m_grid->addColumn(statusColumn(QStringLiteral("grdSepetViewStokDurum2"), QStringLiteral("stok_durum2")));
     GridColumn d3 = statusColumn(QStringLiteral("grdSepetViewStokDurum3"), QStringLiteral("stok_durum3"));
@@ -250,18 +268,31 @@ void TBasketPage::buildGrid()
         const int i = FabrikaStokIkon(rows.value(row, u"TSTOKDURUM"));
         return i >= 0 ? KucukIkon(i) : QIcon();
     };
-    fabrika.hint = [](const RowSet &rows, int row) {
-        return asInt(rows.value(row, u"TSTOKDURUM")) == 1 ? QStringLiteral("Fabrikada stok var") : QString();
+    // The supplier's own words about its stock, asked when the mouse rests on the cell.
+    fabrika.hint = [this](const RowSet &rows, int row) {
+        StatementEngine *e = engine();
+        if (!e || FabrikaStokIkon(rows.value(row, u"TSTOKDURUM")) < 0)
+            return QString();
+        return hintText(TedarikciStokIpucu(*e, asText(rows.value(row, u"stok_kodu")), m_user.isSalesperson()));
     };
     m_grid->addColumn(fabrika);
-    m_grid->addColumn(col(QStringLiteral("Grdv_Spt_Bakiye"), QStringLiteral("STOK_BAKIYE"), QStringLiteral("Bakiye"), 60,
-                          QString::fromLatin1(FormatMiktar), false));
-    m_grid->addColumn(col(QStringLiteral("Grdv_Spt_Bakiye1"), QStringLiteral("STOK_BAKIYE1"), QStringLiteral("Bakiye"), 60,
-                          QString::fromLatin1(FormatMiktar), false));
-    m_grid->addColumn(col(QStringLiteral("Grdv_Spt_Bakiye2"), QStringLiteral("STOK_BAKIYE2"), QStringLiteral("Bakiye"), 60,
-                          QString::fromLatin1(FormatMiktar), false));
-    m_grid->addColumn(col(QStringLiteral("Grdv_Spt_Bakiye3"), QStringLiteral("STOK_BAKIYE3"), QStringLiteral("Bakiye"), 60,
-                          QString::fromLatin1(FormatMiktar), false));
+    // Balances: green with stock, blue for the main store when the factory has it, red otherwise.
+    for (int i = 0; i < 4; ++i) {
+        const QString suffix = i == 0 ? QString() : QString::number(i);
+        const QString field = QStringLiteral("STOK_BAKIYE") + suffix;
+        GridColumn bakiye = col(QStringLiteral("Grdv_Spt_Bakiye") + suffix, field, QStringLiteral("Bakiye"), 60,
+                                QString::fromLatin1(FormatMiktar), false);
+        const bool ana = i == 0;
+        bakiye.style = [field, ana](const RowSet &rows, int row) -> std::optional<CellStyle> {
+            try {
+                const HucreRengi h = BakiyeHucreRengi(asReal(rows.value(row, field)), ana, asBool(rows.value(row, u"TSTOKDURUM")));
+                return CellStyle{h.arkaPlan, h.yazi, std::nullopt};
+            } catch (...) {
+                return std::nullopt;
+            }
+        };
+        m_grid->addColumn(bakiye);
+    }
     m_grid->addColumn(col(QStringLiteral("grdSepetViewBirim"), QStringLiteral("olcu_br1"), QStringLiteral("Birim"), 50));
     m_grid->addColumn(col(QStringLiteral("grdSepetViewListeFiat"), QStringLiteral("Liste_fiat"), QStringLiteral("Liste Fiyatı"), 85,
                           QString::fromLatin1(FormatFiyat)));
@@ -271,7 +302,7 @@ void TBasketPage::buildGrid()
     for (int i = 0; i < 7; ++i)
         m_grid->addColumn(col(QStringLiteral("grdSepetViewOran%1").arg(i + 1), QStringLiteral("ORAN%1").arg(i + 1),
                               discountCaptions[i], 48, QString::fromLatin1(FormatMiktar)));
-    m_grid->addColumn(col(QStringLiteral("grdSepetViewCepIsk"), QStringLiteral("cep_isk"), QStringLiteral("CEP %"), 48,
+    m_grid->addColumn(col(QStringLiteral("grdv_spt_CepIsk"), QStringLiteral("cep_isk"), QStringLiteral("CEP %"), 48,
                           QString::fromLatin1(FormatFiyat)));
     m_grid->addColumn(col(QStringLiteral("grdv_spt_OzelFiyat"), QStringLiteral("OZELFIYAT"), QStringLiteral("Özel Fiyat"), 80,
                           QString::fromLatin1(FormatFiyat), false));

@@ -46,6 +46,7 @@ struct BasketPageHooks {
     std::function<void(const QString &address)> openPaymentAddress;
     std::function<bool()> basketTabShown;
     std::function<SearchGridView()> searchGridView;
+    std::function<QString()> arayinizCaption;                       // the legend's "Arayınız.." label
 };
 
 class TBasketPage : public QWidget, public OrderSubmissionHost {

@@ -86,7 +86,13 @@ Decimal CompletedQuantity(Decimal quantity, int koliAdedi)
 QuantityCheck CheckQuantity(const QString &text, int minSiparis)
 {
     QuantityCheck r;
-    // Only whole numbers: letters, decimals and empty text are refused.
+    // Quantities are whole numbers of units. A point or comma is never read as a decimal point or as
+    // a thousands mark ("12.000" is twelve thousand to a Turkish user, twelve to a parser): refused.
+    if (text.contains(u'.') || text.contains(u',')) {
+        r.message = OrderTexts::NotMultiple;
+        return r;
+    }
+    // Only whole numbers: letters and empty text are refused.
     const std::optional<Decimal> value = Decimal::parse(text);
     if (!value || !value->isWhole() || *value <= Decimal())
         return r; // silent: the focus goes back to the quantity

@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -130,7 +129,9 @@ TfrmSiparisEkle::TfrmSiparisEkle(QuantityDialogLogic &logic, const SearchGridVie
 
     m_miktar = new QLineEdit(QString::number(s.quantity));
     m_miktar->setObjectName(QStringLiteral("edtMiktar"));
-    m_miktar->setValidator(new QIntValidator(0, int(MaxOrderQuantity), m_miktar));
+    // Digits; a point or comma may be typed but is refused with the quantity message on OK (a locale's
+    // integer validator would take "12.000" as twelve thousand in one place and twelve in another).
+    m_miktar->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,9}")), m_miktar));
     m_miktar->setAlignment(Qt::AlignRight);
     QFont big = m_miktar->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);

@@ -1,9 +1,13 @@
 #include "data_grid.h"
+#include "basket_page.h"
 #include "data_liste_modul.h"
+#include "error_handling.h"
 #include "main_window.h"
+#include "name_lookup.h"
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
+#include "search_page.h"
 #include "server_settings.h"
 #include "shell_rules.h"
 #include "single_instance.h"
@@ -20,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -55,6 +60,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.isValid());
         qputenv("VARENDO_HOME", m_home.path().toUtf8());
+    }
+
+    void init()
+    {
+        // The window's own set-up must find every name it uses.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QString::fromLatin1(kNameMissWarning))));
     }
 
     void pagesAndButtons_data()
@@ -419,22 +430,24 @@ private Q_SLOTS:
         TProgramUser user;
         user.bYedek = bYedek;
         TfrmListeMain w(props, user);
-        DataGrid *search = makeGrid(&w, QStringLiteral("grdArama"),
-                                    {QStringLiteral("stok_adi"), QStringLiteral("stok_durum"), QStringLiteral("stok_durum1"),
-                                     QStringLiteral("netmaliyet")});
-        search->model()->setColumnFormat(3, QStringLiteral(",0.00;-,0.00"));
+        // The window's real search grid.
+        DataGrid *search = w.searchPage()->grid();
+        const int name = search->findColumn(QStringLiteral("stok_adi"));
+        const int durum = search->findColumn(QStringLiteral("stok_durum"));
+        const int net = search->findColumn(QStringLiteral("netmaliyet"));
+        search->model()->setColumnFormat(net, QStringLiteral(",0.00;-,0.00"));
         RowSet rows({QStringLiteral("stok_adi"), QStringLiteral("ORJINAL_KOD"), QStringLiteral("stok_durum"),
                      QStringLiteral("stok_durum1"), QStringLiteral("netmaliyet")});
         rows.addRow({QStringLiteral("Fren balatası"), QStringLiteral("OE-1"), QStringLiteral("1VAR"), QStringLiteral("5YOK"), 1234.5});
         search->setRowSet(rows);
         QCOMPARE(w.ApplyCompanyLayoutOnce(), applied);
-        QCOMPARE(search->model()->headerData(1, Qt::Horizontal).toString(), stockCaption);
-        QCOMPARE(search->columns().at(0).fieldName, nameField);
-        QCOMPARE(search->model()->index(0, 3).data().toString(), netCost);
+        QCOMPARE(search->columns().at(durum).caption, stockCaption == QLatin1String("STOK_DURUM") ? QStringLiteral("DURUM") : stockCaption);
+        QCOMPARE(search->columns().at(name).fieldName, nameField);
+        QCOMPARE(search->model()->index(0, net).data().toString(), netCost);
         // Applied once: a second call changes nothing.
         search->setColumnCaption(QStringLiteral("stok_durum"), QStringLiteral("X"));
         QVERIFY(!w.ApplyCompanyLayoutOnce());
-        QCOMPARE(search->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("X"));
+        QCOMPARE(search->columns().at(durum).caption, QStringLiteral("X"));
     }
 
     void columnFlags_data()
@@ -467,34 +480,45 @@ private Q_SLOTS:
         values[ColumnFlagNames().indexOf(QStringLiteral("kl_marka"))] = marka;
         row.addRow(values);
         const ColumnFlagPlan plan = PlanColumnFlags(row, stokDurum, false, false);
-        for (const QString &f : shown)
-            QVERIFY2(plan.search.value(f), qPrintable(f));
-        for (const QString &f : hidden)
-            QVERIFY2(!plan.search.value(f, true), qPrintable(f));
-        QCOMPARE(plan.ownPriceCaption, QStringLiteral("NET FİYATINIZ"));
         QCOMPARE(plan.basket.value(QStringLiteral("stok_bakiye")), bakiye.toInt() == 1);
 
-        // Through the window on real grids.
+        // Through the window on its real grids: the search page takes the row, the basket the plan.
         TProperties props;
+        props.StokDurum = stokDurum;
         TProgramUser user;
         TfrmListeMain w(props, user);
-        DataGrid *search = makeGrid(&w, QStringLiteral("grdArama"), {QStringLiteral("stok_bakiye"), QStringLiteral("stok_bakiye1"),
-                                                                      QStringLiteral("Marka"), QStringLiteral("sizin_fiat")});
+        w.searchPage()->KolonBayraklariniUygula(row);
         w.ApplyColumnFlags(plan);
-        QCOMPARE(search->isColumnVisible(QStringLiteral("stok_bakiye")), shown.contains(QStringLiteral("stok_bakiye")));
-        QCOMPARE(search->isColumnVisible(QStringLiteral("Marka")), shown.contains(QStringLiteral("Marka")));
-        QCOMPARE(search->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("NET FİYATINIZ"));
+        DataGrid *search = w.searchPage()->grid();
+        DataGrid *basket = w.basketPage()->grid();
+        const QStringList basketFields = {QStringLiteral("STOK_BAKIYE"), QStringLiteral("STOK_BAKIYE1"), QStringLiteral("STOK_BAKIYE2")};
+        for (const QString &f : shown) {
+            QVERIFY2(search->isColumnVisible(f), qPrintable(f));
+            if (f.startsWith(QLatin1String("stok_bakiye")))
+                QVERIFY2(basket->isColumnVisible(f.toUpper()), qPrintable(f));
+        }
+        for (const QString &f : hidden) {
+            QVERIFY2(!search->isColumnVisible(f), qPrintable(f));
+            if (f.startsWith(QLatin1String("stok_bakiye")))
+                QVERIFY2(!basket->isColumnVisible(f.toUpper()), qPrintable(f));
+        }
+        QCOMPARE(search->columns().at(search->findColumn(QStringLiteral("sizin_fiat"))).caption, QStringLiteral("NET FİYATINIZ"));
     }
 
     void columnFlagsWithoutRowHideAll()
     {
         const ColumnFlagPlan plan = PlanColumnFlags(RowSet(ColumnFlagNames()), 3, true, false);
-        for (auto it = plan.search.cbegin(); it != plan.search.cend(); ++it)
-            if (it.key() != QLatin1String("STOKPUAN"))
-                QVERIFY2(!it.value(), qPrintable(it.key()));
-        QVERIFY(plan.search.value(QStringLiteral("STOKPUAN")));
+        for (auto it = plan.basket.cbegin(); it != plan.basket.cend(); ++it)
+            QVERIFY2(!it.value(), qPrintable(it.key()));
+        QVERIFY(plan.pointsVisible);
         QVERIFY(ColumnFlagStatement(false).endsWith(QStringLiteral("from tb_carisabit where cari_kod=:kod")));
         QVERIFY(ColumnFlagStatement(true).endsWith(QStringLiteral("from tb_plasiyer where plasiyer_giris_kodu=:kod")));
+        // On the search page: only the purchase / basket column stays.
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        w.searchPage()->KolonBayraklariniUygula(RowSet(ColumnFlagNames()));
+        QCOMPARE(w.searchPage()->grid()->visibleColumns().size(), 1);
     }
 
     void permissionsAndFinanceButton()
@@ -515,27 +539,51 @@ private Q_SLOTS:
         QCOMPARE(w.currentSubPageName(QStringLiteral("tabFinans")), QStringLiteral("tabBankaHesaplari"));
         QVERIFY(!w.toolButton(QStringLiteral("btnSanalPos"))->property("shown").toBool());
 
-        // Columns are found by their own names, in whichever grid holds them.
-        auto *search = new DataGrid(&w);
-        search->setObjectName(QStringLiteral("grdArama"));
-        GridColumn picture;
-        picture.name = QStringLiteral("grdAramaViewResim");
-        picture.fieldName = QStringLiteral("IMG");
-        search->addColumn(picture);
-        auto *documents = new DataGrid(&w);
-        documents->setObjectName(QStringLiteral("grdEvrak"));
-        GridColumn endorsed;
-        endorsed.name = QStringLiteral("grdEvrakViewCiroAdi");
-        endorsed.fieldName = QStringLiteral("CIRO_ISIM");
-        endorsed.visible = false;
-        documents->addColumn(endorsed);
+        // Columns are found by their own names in the window's real grids.
         y.ResimGoster = false;
+        y.MuadilGoster = false;
         w.ApplyPermissions(y);
-        QVERIFY(!search->isColumnVisible(QStringLiteral("grdAramaViewResim")));
-        QVERIFY(!documents->isColumnVisible(QStringLiteral("grdEvrakViewCiroAdi")));
-        user.KullaniciTipi = 2;
-        w.ApplyServerSettings(ServerSettingsEffects());
-        QVERIFY(documents->isColumnVisible(QStringLiteral("grdEvrakViewCiroAdi")));
+        QVERIFY(!w.searchPage()->grid()->isColumnVisible(QStringLiteral("grdAramaViewResim")));
+        QVERIFY(!w.basketPage()->grid()->isColumnVisible(QStringLiteral("grdSepetViewResim")));
+        QVERIFY(!w.basketPage()->grid()->isColumnVisible(QStringLiteral("grdv_spt_Muadil")));
+        QVERIFY(!w.findChild<QAction *>(QStringLiteral("mmMuadilleriniGoster"))->isVisible());
+    }
+
+    // A look-up by a name that is not there is reported (warning, error log, the run's list), never
+    // passed over: by the window's setters and by the grids'.
+    void nameMissesAreReported_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("widget") << "widget";
+        QTest::newRow("text") << "text";
+        QTest::newRow("page") << "page";
+        QTest::newRow("column of the window") << "column";
+        QTest::newRow("column of a grid") << "grid";
+    }
+    void nameMissesAreReported()
+    {
+        QFETCH(QString, call);
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        ClearNameMisses();
+        QFile::remove(ErrorLogPath());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Name look-up found nothing: .*'pnlYok'")));
+        if (call == QLatin1String("widget"))
+            w.setWidgetVisibleByName(QStringLiteral("pnlYok"), true);
+        else if (call == QLatin1String("text"))
+            static_cast<LayoutTarget &>(w).setWidgetText(QStringLiteral("pnlYok"), QStringLiteral("x"));
+        else if (call == QLatin1String("page"))
+            w.setPageVisible(QStringLiteral("pnlYok"), true);
+        else if (call == QLatin1String("column"))
+            static_cast<LayoutTarget &>(w).setColumnCaption(QString::fromLatin1(kSearchGrid), QStringLiteral("pnlYok"), QStringLiteral("x"));
+        else
+            w.searchPage()->grid()->setColumnVisible(QStringLiteral("pnlYok"), false);
+        QCOMPARE(NameMisses().size(), 1);
+        QVERIFY(NameMisses().first().contains(QStringLiteral("'pnlYok'")));
+        QFile log(ErrorLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Name look-up found nothing")));
     }
 
     void customerDisplay()
@@ -817,7 +865,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_finance.png")));
         // The information dialogs, grabbed while open.
-        for (const char *name : {"frmHakkinda", "frmKisayollar"}) {
+        for (const char *name : {"frmHakkinda", "frmTusBilgisi"}) {
             QTimer::singleShot(100, &w, [&w, folder, name] {
                 if (auto *dialog = w.findChild<QDialog *>(QString::fromLatin1(name))) {
                     dialog->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));

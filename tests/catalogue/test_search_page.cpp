@@ -297,12 +297,23 @@ void TestSearchPage::addAndViewSwitch()
     QCOMPARE(add.at(2).at(0).toString(), QStringLiteral("P1"));
     pages->setCurrentIndex(0);
 
+    // The catalogue view is the same grid: every column stays, the picture column shows STOK_IMG
+    // 200 pixels wide, and a double click still adds.
+    const QList<int> listColumns = page->grid()->visibleColumns();
     page->GorunumDegistir();
     QVERIFY(page->katalogGorunum());
     QCOMPARE(page->aramaProseduru(), QStringLiteral("ap_ListeNew"));
     QCOMPARE(child<QPushButton>(page.get(), "btnGorunum")->text(), QStringLiteral("Liste Görünüm"));
-    QVERIFY(page->grid()->cardMode());
+    QVERIFY(!page->grid()->cardMode());
+    QVERIFY(table->isVisible());
+    QCOMPARE(page->grid()->visibleColumns(), listColumns);
+    const int picture = page->grid()->findColumn(QStringLiteral("grdAramaViewResim"));
+    QCOMPARE(page->grid()->columns().at(picture).fieldName, QStringLiteral("STOK_IMG"));
+    QCOMPARE(page->grid()->columns().at(picture).width, 200);
     QCOMPARE(page->sonuc().rowCount(), 4);
+    page->grid()->setCurrentRow(2);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(page->grid()->model()->index(2, nameCol)).center());
+    QCOMPARE(add.count(), 4);
     page->GorunumDegistir();
     QCOMPARE(page->aramaProseduru(), QStringLiteral("ap_Liste"));
 }

@@ -147,7 +147,12 @@ void TestOrderingRules::quantityChecks_data()
     QTest::newRow("negative silent") << "-5" << 1 << false << "";
     QTest::newRow("not a number silent") << "on" << 1 << false << "";
     QTest::newRow("empty silent") << "" << 1 << false << "";
-    QTest::newRow("decimals silent") << "2,5" << 1 << false << "";
+    // Whole numbers only: a point or comma is refused with the quantity message, never read as a
+    // decimal point or a thousands mark.
+    QTest::newRow("decimal comma") << "2,5" << 1 << false << notMultiple;
+    QTest::newRow("thousands point") << "12.000" << 1 << false << notMultiple;
+    QTest::newRow("thousands comma") << "12,000" << 1 << false << notMultiple;
+    QTest::newRow("trailing point") << "12." << 1 << false << notMultiple;
     QTest::newRow("above 1,000,000") << "1000001" << 1 << false << OrderTexts::TooLarge;
     QTest::newRow("exactly 1,000,000") << "1000000" << 1 << true << "";
     QTest::newRow("min 5, 12 refused") << "12" << 5 << false << notMultiple;

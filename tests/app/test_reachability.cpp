@@ -1,0 +1,632 @@
+// Every way into a window, page or action of the real program, tried as each demo account: the
+// program is started through its real start-up and login dialog, and every toolbar button, menu
+// item, pop-up menu item and shortcut is triggered in the real main window. A table of
+// (account, trigger, what must happen) drives it.
+//
+// Adding a row: put it into Rows() below. Triggers:
+//   button:NAME        a button of the window (toolbar or page) is clicked; a hidden or disabled
+//                      button counts as not reachable (expect "hidden")
+//   menu:NAME          a pop-up menu item (QAction) is triggered; it must be in a menu, visible and
+//                      enabled, else it counts as not reachable (expect "hidden");
+//                      menu:GRID/NAME for an item of the named grid's own pop-up menu
+//   key:SEQ            the key sequence is pressed in the window (on the widget that has the focus)
+//   key:SEQ@WIDGET     ... with the focus on the named widget first
+//   dblclick:GRID      a double click on the current row of the named grid view
+// What must happen:
+//   page:NAME          that page (or sub-page) is in front
+//   dialog:NAME        a modal window of that objectName (or class) opened; it is closed again
+//   message:TEXT       a message starting with TEXT;  question:TEXT  a question starting with TEXT
+//   signal:NAME        the search page sent that request (dialogs of areas still to come)
+//   focus:NAME         the named widget has the focus
+//   toggle:NAME        the named widget was shown or hidden
+//   clipboard          the clipboard holds the focused cell's text
+//   search             a search ran;   cleared   the search result was cleared
+//   hidden             the trigger is not reachable for this account
+//   nothing            no page change, no window, no message
+// Set-ups (run before the trigger): "search" (a search with rows, the current row a product with a
+// picture, equivalents and a price), "basket" (a basket line, the basket page in front).
+//
+// Every toolbar button, window action and pop-up item must appear in the table or in NotBuiltYet();
+// a trigger without a row fails everyTriggerHasARow.
+
+#include "basket_page.h"
+#include "data_grid.h"
+#include "db_query.h"
+#include "file_version.h"
+#include "installation_settings.h"
+#include "login_dialog.h"
+#include "lookup_dialog.h"
+#include "main_window.h"
+#include "name_lookup.h"
+#include "program_fixture.h"
+#include "recording_presenter.h"
+#include "search_page.h"
+#include "startup.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace varendo;
+using varendo::testing::Program;
+
+namespace {
+
+struct Row {
+    const char *account; // DEMO01 (customer), P01 (salesperson), DESTEK (sales support, type 2)
+    const char *trigger;
+    const char *expect;
+    const char *setup = "";
+};
+
+// clang-format off
+const QList<Row> &Rows()
+{
+    static const QList<Row> rows = {
+        // ---- the main toolbar: one page button each
+        {"DEMO01", "button:btnArama", "page:tabArama"},
+        {"DEMO01", "button:btnSepet", "page:tabSepet"},
+        {"DEMO01", "button:btnSiparis", "page:tab_bekleyensiparistakibi"},
+        {"DEMO01", "button:btnStok", "page:tabBugunGirenler"},
+        {"DEMO01", "button:btnFinans", "page:tabCariHareket"},
+        {"DEMO01", "button:btnKatalog", "page:tabKatalog"},
+        {"DEMO01", "button:btnPlasiyer", "hidden"},
+        {"DEMO01", "button:btnSatisDestek", "hidden"},
+        {"DEMO01", "button:btnOemFiyatlar", "hidden"},
+        {"DEMO01", "button:btnSiparisIslem", "hidden"},
+        {"P01", "button:btnPlasiyer", "page:tabBugunSiparis"},
+        {"P01", "button:btnSatisDestek", "hidden"},
+        {"DESTEK", "button:btnSatisDestek", "page:tabSiparisOnay"},
+        {"DESTEK", "button:btnPlasiyer", "page:tabBugunSiparis"},
+        {"DESTEK", "button:btnSepet", "page:tabSepet"},
+        // ---- the small toolbars
+        {"DEMO01", "button:btnHelp", "dialog:frmHakkinda"},
+        {"DEMO01", "button:btnRemoteDesktop", "message:Uzaktan"},
+        {"DEMO01", "button:btnPasswordChange", "dialog:frmUserPasswordChange"},
+        {"DEMO01", "button:RzToolButton1", "dialog:frmTusBilgisi"},
+        {"P01", "button:RzToolButton1", "dialog:frmTusBilgisi"},
+        // DEMO01 has linked accounts in the demo: it chooses among them.
+        {"DEMO01", "button:btnCariRehber", "dialog:BaseRehberForm"},
+        {"P01", "button:btnCariRehber", "dialog:BaseRehberForm"},
+        {"DEMO01", "button:btnMusteriBilgi", "hidden"},
+        {"P01", "button:btnMusteriBilgi", "dialog:frmMusteriBilgi"},
+        {"DESTEK", "button:btnMusteriBilgi", "dialog:frmMusteriBilgi"},
+        // ---- the window's shortcuts
+        {"DEMO01", "key:Ctrl+S", "page:tabSepet"},
+        {"DEMO01", "key:Ctrl+F", "focus:edtHizliArama", "basket"},
+        {"DEMO01", "key:F3", "cleared", "search"},
+        {"DEMO01", "key:F12@grdAramaView", "toggle:pnlIskonto", "search"},
+        {"DEMO01", "key:Ctrl+R@grdAramaView", "dialog:frmResim", "search"},
+        {"DEMO01", "key:Ctrl+H", "calculator"},
+        {"DEMO01", "key:Ctrl+O", "nothing"},
+        {"DEMO01", "key:Ctrl+F1", "dialog:BaseRehberForm"},
+        {"DEMO01", "key:Ctrl+1", "dialog:BaseRehberForm"},
+        {"DEMO01", "key:Ctrl+M", "nothing"},
+        {"DEMO01", "key:Ctrl+B", "nothing"},
+        {"DEMO01", "key:Ctrl+N", "nothing"},
+        {"DEMO01", "key:Ctrl+X", "nothing"},
+        {"P01", "key:Ctrl+F1", "dialog:BaseRehberForm"},
+        {"P01", "key:Ctrl+1", "dialog:BaseRehberForm"},
+        {"P01", "key:Ctrl+M", "dialog:BaseRehberForm"},
+        {"P01", "key:Ctrl+B", "dialog:BaseRehberForm"},
+        {"P01", "key:Ctrl+N", "nothing"},
+        {"P01", "key:Ctrl+X@grdAramaView", "dialog:frmMusteriBilgi", "search"},
+        {"DESTEK", "key:Ctrl+N", "dialog:BaseRehberForm"},
+        // ---- the search page: criteria, result grid keys and mouse
+        {"DEMO01", "key:Return@edtHizliArama", "search", "search"},
+        {"DEMO01", "key:Return@cmbMarka", "search", "search"},
+        {"DEMO01", "key:Return@chkKmp", "search", "search"},
+        {"DEMO01", "key:Return@cmbDurum", "search", "search"},
+        {"DEMO01", "button:btnBul", "search", "search"},
+        {"DEMO01", "button:btnTemizle", "cleared", "search"},
+        {"DEMO01", "button:btnFirsat", "search"},
+        {"DEMO01", "button:btnGorunum", "hidden"},
+        {"DEMO01", "key:Return@grdAramaView", "dialog:frmSiparisEkle", "search"},
+        {"DEMO01", "dblclick:grdAramaView", "dialog:frmSiparisEkle", "search"},
+        {"DEMO01", "key:Ctrl+D@grdAramaView", "equivalents", "search"},
+        {"DEMO01", "key:Ctrl+W@grdAramaView", "signal:cariBazdaStokHareketIstendi", "search"},
+        {"DEMO01", "key:Ctrl+Q@grdAramaView", "nothing", "search"},
+        {"DEMO01", "key:Ctrl+C@grdAramaView", "clipboard", "search"},
+        // ---- the search grid's pop-up menu
+        {"DEMO01", "menu:mmTakipListesineEkle", "signal:takipListesineEkle", "search"},
+        {"DEMO01", "menu:mmAlanAyarlari", "signal:alanAyarlariIstendi", "search"},
+        {"DEMO01", "menu:mmResimGoster", "dialog:frmResim", "search"},
+        {"DEMO01", "menu:mmMuadilleriniGoster", "equivalents", "search"},
+        {"DEMO01", "menu:mmTamamlayiciUrunler", "hidden", "search"},
+        {"DEMO01", "menu:mnItemArama_Excel", "hidden", "search"},
+        {"DESTEK", "menu:mnItemArama_Excel", "dialog:QFileDialog", "search"},
+        {"DEMO01", "menu:mmCariBazdaStokHareket", "signal:cariBazdaStokHareketIstendi", "search"},
+        {"DEMO01", "menu:mmStokHareket", "hidden", "search"},
+        {"DEMO01", "menu:mmStokKoduKopyala", "clipboard", "search"},
+        {"DEMO01", "menu:mmSiparisBakiye", "hidden", "search"},
+        {"DEMO01", "menu:mmSiparisBakiyeCari", "hidden", "search"},
+        {"DEMO01", "menu:mmUrunSepetMusteriListesi", "hidden", "search"},
+        {"P01", "menu:mmSiparisBakiye", "dialog:frmMusteriSiparis", "search"},
+        {"P01", "menu:mmSiparisBakiyeCari", "dialog:frmMusteriSiparisCari", "search"},
+        {"P01", "menu:mmUrunSepetMusteriListesi", "dialog:frmUrunSepetListesi", "search"},
+        // ---- the basket page and its pop-up menu
+        {"DEMO01", "menu:mnSatirSil", "question:Satır silinecek", "basket"},
+        {"DEMO01", "menu:mnMiktarDegistir", "dialog:frmSiparisEkle", "basket"},
+        {"DEMO01", "menu:mnStokKoduKopyala", "clipboard", "basket"},
+        {"DEMO01", "menu:mnFarkliCariyeAktar", "hidden", "basket"},
+        {"DEMO01", "menu:mnItemSepet_Excel", "hidden", "basket"},
+        {"P01", "menu:mnFarkliCariyeAktar", "dialog:frmSepetCariDegistirme", "basket"},
+        {"DESTEK", "menu:mnItemSepet_Excel", "dialog:QFileDialog", "basket"},
+        {"DEMO01", "button:btnTumSepetiSil", "question:Sepet silinecektir", "basket"},
+        {"DEMO01", "dblclick:grdSepet", "dialog:frmSiparisEkle", "basket"},
+        // ---- the OEM numbers page and the payment pages
+        {"DEMO01", "menu:grdOem/mnItemExcel", "dialog:QFileDialog", "search"},
+        {"DEMO01", "button:btnSanalPos", "page:tabPosMakbuz"},
+        {"DEMO01", "menu:grdPosMakbuz/mnItemExcel", "dialog:QFileDialog", "receipts"},
+        {"DEMO01", "menu:grdPosMakbuz/mnSanalPosMakbuz", "dialog:frmRaporOnizleme", "receipts"},
+    };
+    return rows;
+}
+// clang-format on
+
+// Triggers of areas that are not built yet: they must not be forgotten when those areas come.
+const QStringList &NotBuiltYet()
+{
+    static const QStringList names = {
+        "btnKampanya", "btnTaccat", "btnIade", "btnIstekSikayet", // pages of their own areas
+        "btnTakipDenetle", "btnVade", "actFooter",                              // watch list, due date, banners
+        "actSepet", // the basket button's action: reached by btnSepet
+    };
+    return names;
+}
+
+QString accountMode(const QString &account) { return account == QLatin1String("DEMO01") ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+class TestReachability : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    QString m_shots;
+    std::unique_ptr<RecordingPresenter> m_presenter;
+    std::unique_ptr<ScopedPresenter> m_scope;
+    std::unique_ptr<Program> m_program;
+    QString m_account;
+
+    void setWorkstation(const QString &account)
+    {
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("Terminal"), QStringLiteral("1"));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("LoginMode"), accountMode(account));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("UserCode"), account);
+    }
+
+    // The program as main() starts it, logged in through its login dialog (and, for salespeople, the
+    // customer lookup of the start-up, choosing DEMO01).
+    bool startAs(const QString &account)
+    {
+        if (m_account == account && m_program)
+            return true;
+        stopProgram();
+        setWorkstation(account);
+        m_program = std::make_unique<Program>();
+        Program &p = *m_program;
+        p.window.resize(1280, 800);
+        p.window.show();
+        if (!QTest::qWaitForWindowExposed(&p.window))
+            return false;
+        bool typed = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *login = qobject_cast<TfrmGirisEkrani *>(modal); login && !typed) {
+                typed = true;
+                login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(account);
+                login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
+                login->findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+            } else if (auto *lookup = qobject_cast<TBaseRehberForm *>(modal)) {
+                lookup->Bul();
+                const RowSet &rows = lookup->grdRehber->rowSet();
+                int pick = 0;
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    if (asText(rows.value(r, lookup->ReturnField)) == QLatin1String("DEMO01"))
+                        pick = r;
+                lookup->grdRehber->setCurrentRow(pick);
+                lookup->Sec();
+                if (lookup->isVisible())
+                    lookup->reject();
+            }
+        });
+        driver.start();
+        StartupHooks hooks;
+        bool terminated = false;
+        hooks.terminate = [&] { terminated = true; };
+        const bool started = RunStartup(p.window, p.module, hooks);
+        driver.stop();
+        if (!started || terminated || !typed)
+            return false;
+        m_account = account;
+        p.window.activateWindow();
+        return QTest::qWaitFor([&] { return p.window.isActiveWindow(); }, 2000);
+    }
+
+    void stopProgram()
+    {
+        if (!m_program)
+            return;
+        m_program->window.setLoginFlag(false);
+        m_program->window.close();
+        m_program.reset();
+        m_account.clear();
+    }
+
+    // A search whose current row has a picture, equivalents and a price (the best row there is).
+    bool searchWithRows()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tabArama"));
+        TAramaSayfasi *arama = w.searchPage();
+        arama->Temizle();
+        auto *durum = arama->findChild<QComboBox *>(QStringLiteral("cmbDurum"));
+        durum->setCurrentIndex(0); // the blank state item: every product
+        arama->Bul();
+        const RowSet &rows = arama->sonuc();
+        if (rows.isEmpty())
+            return false;
+        int best = 0, bestScore = -1;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const int score = (asText(rows.value(r, u"IMG")) == QLatin1String("1") ? 4 : 0)
+                + (asInt(rows.value(r, u"muadil")) > 0 ? 2 : 0) + (asReal(rows.value(r, u"LISTE_FIAT")) != 0 ? 8 : 0);
+            if (score > bestScore) {
+                best = r;
+                bestScore = score;
+            }
+        }
+        arama->grid()->setCurrentRow(best);
+        arama->grid()->tableView()->setFocus();
+        return true;
+    }
+
+    // One basket line of the current customer, the basket page in front.
+    bool basketWithLine()
+    {
+        TfrmListeMain &w = m_program->window;
+        StatementEngine &db = m_program->module.sirket();
+        DbQuery count(db, QStringLiteral("select count(*) as N from tb_sepet where cari_kodu=:C"));
+        count.bind(QStringLiteral(":C"), m_program->user.CariKodu);
+        count.exec();
+        if (!count.next() || count.integer(u"N") == 0) {
+            // A product with a price, found by the search.
+            if (!searchWithRows())
+                return false;
+            DbQuery q(db, QStringLiteral("insert into tb_sepet (cari_kodu, stok_kodu, miktar, plasiyermi, terminal_no, kayit_id) "
+                                         "values (:C, :S, 1, 'H', 1, :C)"));
+            q.bind(QStringLiteral(":C"), m_program->user.CariKodu);
+            q.bind(QStringLiteral(":S"), w.searchPage()->currentStokKodu());
+            q.exec();
+        }
+        w.showPage(QStringLiteral("tabSepet"));
+        TBasketPage *sepet = w.basketPage();
+        sepet->openBasket();
+        if (sepet->lineCount() == 0)
+            return false;
+        // The focused cell: the product code.
+        QTableView *view = sepet->grid()->tableView();
+        view->setCurrentIndex(view->model()->index(0, sepet->grid()->findColumn(QStringLiteral("stok_kodu"))));
+        view->setFocus();
+        return true;
+    }
+
+    // The payment receipts page with a receipt of the customer, its first row current.
+    bool receiptsWithRow()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.toolButton(QStringLiteral("btnSanalPos"))->click();
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdPosMakbuz"));
+        if (!grid || grid->rowSet().isEmpty())
+            return false;
+        grid->setCurrentRow(0);
+        grid->tableView()->setFocus();
+        return true;
+    }
+
+    QWidget *named(const QString &name) const
+    {
+        TfrmListeMain &w = m_program->window;
+        if (auto *wd = w.findChild<QWidget *>(name))
+            return wd;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        m_shots = qEnvironmentVariable("VARENDO_SCREENS");
+        if (!m_shots.isEmpty())
+            QDir().mkpath(m_shots);
+        qputenv("VARENDO_HOME", m_home.path().toUtf8());
+        QVERIFY(varendo::testing::CreateTestInstallation(m_home.path()));
+        m_presenter = std::make_unique<RecordingPresenter>();
+        m_presenter->defaultAnswer = false; // nothing is deleted or sent by a question
+        m_scope = std::make_unique<ScopedPresenter>(m_presenter.get());
+        // The server asks for this program's version.
+        Program admin;
+        admin.user.TerninalNo = 1;
+        QCOMPARE(admin.module.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 0);
+        DbQuery q(admin.module.sirket(), QStringLiteral("update tb_ayarlar set VERSIYON=:V"));
+        q.bind(QStringLiteral(":V"), ProgramVersionText());
+        q.exec();
+    }
+
+    void init()
+    {
+        // A name look-up that finds nothing fails the row that caused it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QString::fromLatin1(kNameMissWarning))));
+    }
+
+    void cleanupTestCase()
+    {
+        stopProgram();
+        m_scope.reset();
+    }
+
+    void trigger_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("expect");
+        QTest::addColumn<QString>("setup");
+        // Grouped by account: each account logs in once.
+        for (const char *account : {"DEMO01", "P01", "DESTEK"})
+            for (const Row &r : Rows())
+                if (QLatin1String(r.account) == QLatin1String(account))
+                    QTest::addRow("%s %s", r.account, r.trigger) << QString::fromLatin1(r.account) << QString::fromUtf8(r.trigger)
+                                                                  << QString::fromUtf8(r.expect) << QString::fromLatin1(r.setup);
+    }
+
+    void trigger()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, trigger);
+        QFETCH(QString, expect);
+        QFETCH(QString, setup);
+        QVERIFY2(startAs(account), qPrintable(m_presenter->messages().join(QStringLiteral(" | "))));
+        TfrmListeMain &w = m_program->window;
+        TAramaSayfasi *arama = w.searchPage();
+
+        // Set-up.
+        w.showPage(QStringLiteral("tabArama"));
+        if (setup == QLatin1String("search"))
+            QVERIFY2(searchWithRows(), "the search found no rows");
+        else if (setup == QLatin1String("basket"))
+            QVERIFY2(basketWithLine(), "the basket has no line");
+        else if (setup == QLatin1String("receipts"))
+            QVERIFY2(receiptsWithRow(), "no payment receipt");
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        m_presenter->clear();
+        QGuiApplication::clipboard()->clear();
+
+        // What is watched.
+        const QString pageBefore = w.currentPageName();
+        QStringList modals;
+        QTimer watcher;
+        watcher.setInterval(15);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m)
+                return;
+            const QString name = m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
+            modals << name << QString::fromLatin1(m->metaObject()->className());
+            if (!m_shots.isEmpty())
+                m->grab().save(QDir(m_shots).filePath(QStringLiteral("reach_%1_%2.png").arg(account, name)));
+            if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+            else
+                m->close();
+        });
+        QStringList signalNames;
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        const QMetaObject *mo = arama->metaObject();
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.methodType() != QMetaMethod::Signal)
+                continue;
+            signalNames << QString::fromLatin1(m.name());
+            spies << std::make_shared<QSignalSpy>(arama, m);
+        }
+        QWidget *toggled = nullptr;
+        bool visibleBefore = false;
+        if (expect.startsWith(QLatin1String("toggle:"))) {
+            toggled = named(expect.mid(7));
+            QVERIFY2(toggled, qPrintable(expect));
+            visibleBefore = toggled->isVisible();
+        }
+        const bool resultOpenBefore = arama->sonucAcik();
+
+        // The trigger.
+        bool reachable = true;
+        watcher.start();
+        const QString what = trigger.section(u':', 0, 0);
+        const QString arg = trigger.section(u':', 1);
+        if (what == QLatin1String("button")) {
+            QAbstractButton *b = w.toolButton(arg);
+            bool shown = false;
+            if (b) {
+                shown = b->property("shown").isValid() ? b->property("shown").toBool() && b->isVisible() : b->isVisible();
+            } else {
+                b = w.findChild<QAbstractButton *>(arg);
+                QVERIFY2(b, qPrintable(QStringLiteral("no button ") + arg));
+                shown = b->isVisible();
+            }
+            reachable = shown && b->isEnabled();
+            if (reachable)
+                b->click();
+        } else if (what == QLatin1String("menu")) {
+            QAction *a = nullptr;
+            if (arg.contains(u'/')) {
+                auto *grid = w.findChild<DataGrid *>(arg.section(u'/', 0, 0));
+                QVERIFY2(grid, qPrintable(QStringLiteral("no grid ") + arg));
+                for (QAction *item : grid->contextMenu()->actions())
+                    if (item->objectName() == arg.section(u'/', 1))
+                        a = item;
+            } else {
+                a = w.findChild<QAction *>(arg);
+            }
+            QVERIFY2(a, qPrintable(QStringLiteral("no menu item ") + arg));
+            bool inMenu = false;
+            for (QObject *o : a->associatedObjects())
+                inMenu = inMenu || qobject_cast<QMenu *>(o);
+            QVERIFY2(inMenu, qPrintable(arg + QStringLiteral(" is in no pop-up menu")));
+            reachable = a->isVisible() && a->isEnabled();
+            if (reachable)
+                a->trigger();
+        } else if (what == QLatin1String("key")) {
+            const QString keys = arg.section(u'@', 0, 0);
+            const QString target = arg.section(u'@', 1);
+            QWidget *focus = nullptr;
+            if (!target.isEmpty()) {
+                focus = named(target);
+                QVERIFY2(focus, qPrintable(QStringLiteral("no widget ") + target));
+                focus->setFocus();
+            }
+            if (!focus)
+                focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+            if (keys == QLatin1String("Return"))
+                QTest::keyClick(focus, Qt::Key_Return);
+            else
+                QTest::keySequence(focus, QKeySequence(keys));
+        } else if (what == QLatin1String("dblclick")) {
+            auto *view = w.findChild<QTableView *>(arg);
+            if (!view)
+                if (auto *grid = w.findChild<DataGrid *>(arg))
+                    view = grid->tableView();
+            QVERIFY2(view, qPrintable(QStringLiteral("no grid ") + arg));
+            QModelIndex index = view->currentIndex();
+            // A plain text column of the row (not the picture, equivalents or tick columns).
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                const QString field = view->model()->headerData(c, Qt::Horizontal).toString();
+                if (!view->isColumnHidden(c) && (field.contains(QStringLiteral("STOK ADI")) || field.contains(QStringLiteral("Ürün Adı")))) {
+                    index = view->model()->index(index.row(), c);
+                    break;
+                }
+            }
+            QVERIFY(index.isValid());
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown trigger ") + trigger));
+        }
+        QTest::qWait(60); // a dialog opened by a queued call shows up, and is closed
+        watcher.stop();
+
+        // What happened.
+        const QString detail = QStringLiteral("page %1, windows [%2], messages [%3], questions [%4]")
+                                   .arg(w.currentPageName(), modals.join(u','), m_presenter->messages().join(u'|'),
+                                        m_presenter->questions().join(u'|'));
+        auto emitted = [&](const QString &name) {
+            const int i = signalNames.indexOf(name);
+            return i >= 0 && !spies.at(i)->isEmpty();
+        };
+        const QString kind = expect.section(u':', 0, 0);
+        const QString value = expect.section(u':', 1);
+        if (kind == QLatin1String("hidden")) {
+            QVERIFY2(!reachable, qPrintable(trigger + QStringLiteral(" is reachable; ") + detail));
+            return;
+        }
+        QVERIFY2(reachable, qPrintable(trigger + QStringLiteral(" is hidden or disabled")));
+        if (kind == QLatin1String("page")) {
+            QVERIFY2(w.currentPageName() == value || w.currentSubPageName(w.currentPageName()) == value, qPrintable(detail));
+            if (w.currentPageName() != value)
+                QCOMPARE(w.currentSubPageName(w.currentPageName()), value);
+        } else if (kind == QLatin1String("dialog")) {
+            QVERIFY2(modals.contains(value), qPrintable(detail));
+        } else if (kind == QLatin1String("message")) {
+            QVERIFY2(m_presenter->messages().value(0).startsWith(value), qPrintable(detail));
+        } else if (kind == QLatin1String("question")) {
+            QVERIFY2(m_presenter->questions().value(0).startsWith(value), qPrintable(detail));
+        } else if (kind == QLatin1String("signal")) {
+            QVERIFY2(emitted(value), qPrintable(detail));
+        } else if (kind == QLatin1String("focus")) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && f->objectName() == value, qPrintable(detail + QStringLiteral(", focus ") + (f ? f->objectName() : QString())));
+        } else if (kind == QLatin1String("toggle")) {
+            QVERIFY2(toggled->isVisible() != visibleBefore, qPrintable(detail));
+        } else if (kind == QLatin1String("clipboard")) {
+            QVERIFY2(!QGuiApplication::clipboard()->text().isEmpty(), qPrintable(detail));
+        } else if (kind == QLatin1String("search")) {
+            QVERIFY2(emitted(QStringLiteral("aramaTamamlandi")) || !m_presenter->messages().isEmpty(), qPrintable(detail));
+        } else if (kind == QLatin1String("cleared")) {
+            QVERIFY(resultOpenBefore);
+            QVERIFY2(!arama->sonucAcik() && w.currentPageName() == QLatin1String("tabArama"), qPrintable(detail));
+        } else if (kind == QLatin1String("equivalents")) {
+            // The equivalents dialog is asked for, or the grid lists the group.
+            QVERIFY2(emitted(QStringLiteral("muadilDialogIstendi")) || emitted(QStringLiteral("aramaTamamlandi")), qPrintable(detail));
+        } else if (kind == QLatin1String("calculator")) {
+            QVERIFY2(modals.isEmpty(), qPrintable(detail));
+            QVERIFY2(m_presenter->messages().size() <= 1, qPrintable(detail));
+        } else if (kind == QLatin1String("nothing")) {
+            QVERIFY2(modals.isEmpty() && m_presenter->entries.isEmpty() && w.currentPageName() == pageBefore, qPrintable(detail));
+            for (const QString &s : signalNames)
+                QVERIFY2(!emitted(s), qPrintable(s));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown expectation ") + expect));
+        }
+    }
+
+    // Every toolbar button, window action and pop-up menu item has a row (or waits for its area).
+    void everyTriggerHasARow()
+    {
+        QVERIFY(startAs(QStringLiteral("DESTEK")));
+        TfrmListeMain &w = m_program->window;
+        QSet<QString> covered;
+        for (const Row &r : Rows()) {
+            const QString t = QString::fromLatin1(r.trigger);
+            covered << t.section(u':', 1).section(u'@', 0, 0);
+        }
+        for (const QString &n : NotBuiltYet())
+            covered << n;
+        QStringList missing;
+        for (QToolButton *b : w.findChildren<QToolButton *>())
+            if (b->property("holder").isValid() && !covered.contains(b->objectName()))
+                missing << b->objectName();
+        // Window actions are covered by a row that presses one of their keys.
+        QList<QKeySequence> pressed;
+        for (const Row &r : Rows()) {
+            const QString t = QString::fromLatin1(r.trigger);
+            if (t.startsWith(QLatin1String("key:")))
+                pressed << QKeySequence(t.mid(4).section(u'@', 0, 0));
+        }
+        for (QAction *a : w.actions()) {
+            bool byKey = false;
+            for (const QKeySequence &k : a->shortcuts())
+                byKey = byKey || pressed.contains(k);
+            if (!a->objectName().isEmpty() && !byKey && !covered.contains(a->objectName()))
+                missing << a->objectName();
+        }
+        // Pop-up items: by their own name, or by grid/name for the items every grid has.
+        for (DataGrid *g : w.findChildren<DataGrid *>())
+            for (QAction *a : g->contextMenu()->actions())
+                if (!a->isSeparator() && !a->objectName().isEmpty() && !covered.contains(a->objectName())
+                    && !covered.contains(g->objectName() + u'/' + a->objectName()))
+                    missing << g->objectName() + u'/' + a->objectName();
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("triggers without a row: ") + missing.join(QStringLiteral(", "))));
+    }
+};
+
+QTEST_MAIN(TestReachability)
+#include "test_reachability.moc"
