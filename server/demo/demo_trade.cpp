@@ -224,12 +224,35 @@ void Builder::buildOrders()
                 l.net = round2(net);
                 lines.push_back(l);
             }
+            if (demo1 && oi == 0) {
+                // a kit variant: the ERP receives the code before "_K"
+                for (size_t pi = 0; pi < m_products.size(); ++pi) {
+                    const Product &p = m_products[pi];
+                    if (!p.code.contains(QStringLiteral("_K")) || used.contains(p.code))
+                        continue;
+                    Line l{int(pi), 2.0, p.listPrice, 0, p.kdv, discountChain(cu.kosul, p.brand)};
+                    double net = p.listPrice;
+                    for (int r = 0; r < 6; ++r)
+                        net *= 1.0 - l.isk[size_t(r)] / 100.0;
+                    l.net = round2(net);
+                    lines.push_back(l);
+                    break;
+                }
+            }
             const Totals t = totalsOf(lines, kosul);
             const bool nakliye = t.total < 1500 && m_rng.chance(0.5);
             const double nakliyeTutar = nakliye ? 150.0 : 0.0;
             const QString sevkTipi = m_rng.chance(0.5) ? QStringLiteral("BVAR") : m_rng.chance(0.5) ? QStringLiteral("BYOK") : QString();
             const QString firma = QString::fromUtf8(sevkFirma[m_rng.below(4)]);
-            const QString note = QString::fromUtf8(orderNotes[m_rng.below(8)]);
+            QString note = QString::fromUtf8(orderNotes[m_rng.below(8)]);
+            if (demo1 && oi == 0) // fills three extra texts of the ERP order (100 + 100 + 50)
+                note = QStringLiteral("Siparişin tamamı tek seferde sevk edilsin; eksik ürün olursa önce telefonla "
+                                      "haber verin. Fren balataları ve diskler aynı koliye konulmasın, filtreler ayrı "
+                                      "paketlensin. Teslimat hafta içi 09:00-17:00 arası, cumartesi yalnız öğlene kadar. "
+                                      "Fatura merkez adrese.").leftJustified(250, QLatin1Char('.'), true);
+            else if (demo1 && oi == 2) // one extra text only
+                note = QStringLiteral("Kampanya fiyatı uygulansın, ödeme vadesi 60 gün olarak görüşüldü. Teşekkürler")
+                           .leftJustified(80, QLatin1Char('.'), true);
             const bool locked = state == u'H' && (demo1 ? oi == 1 : m_rng.chance(0.1));
             const bool accounted = state == u'E' || (state == u'H' && (demo1 ? oi == 2 : m_rng.chance(0.3)));
             QString fisNo;

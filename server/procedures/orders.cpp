@@ -194,7 +194,7 @@ RowSet siparisKaydetDepo(ProcContext &ctx)
         "INSERT INTO tb_siparis (cari_kodu, kayit_carikodu, plasiyermi, plasiyer_kodu, kayit_id, gonderen_id, "
         "terminal_no, kosul_kodu, siparis_not, SEVKTIPI, SEVKFIRMA, SUBE_KODU, DEPO_KODU, ISNAKLIYE, vade, "
         "brut_toplam, iskonto, kdv, genel_toplam, genel_isk1o, genel_isk2o, genel_isk3o) VALUES "
-        "(:CARIKOD, :KAYITID, :PLSMI, :PLSKOD, :KAYITID, :GONDEREN, :TERM, :KOSUL, :SIPNOT, :SEVKTIPI, :SEVKFIRMA, "
+        "(:CARIKOD, :CARIKOD, :PLSMI, :PLSKOD, :KAYITID, :GONDEREN, :TERM, :KOSUL, :SIPNOT, :SEVKTIPI, :SEVKFIRMA, "
         ":SUBE, :DEPO, :NAKLIYE_I, :VADE, :BRUT, :ISK, :KDVT, :GENEL, :G1, :G2, :G3)"), h);
     const qint64 siparisNo = ctx.lastInsertId();
     h.insert(QStringLiteral("SIPNO"), siparisNo);

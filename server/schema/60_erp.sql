@@ -34,9 +34,12 @@ CREATE TABLE TBLSIPAMAS (
   ODEMETARIHI     TEXT,
   FATKALEM_ADEDI  INTEGER NOT NULL DEFAULT 0,
   PROJE_KODU      TEXT NOT NULL DEFAULT '',
+  S_YEDEK1        TEXT NOT NULL DEFAULT '',      -- installation flag set by the order transfer
   KAYITYAPANKUL   TEXT NOT NULL DEFAULT '',
   KAYITTARIHI     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f','now','localtime'))
 );
+-- The order transfer looks a program order up by its number before writing it again.
+CREATE INDEX ix_sipamas_aciklama ON TBLSIPAMAS(FTIRSIP, ACIKLAMA);
 CREATE UNIQUE INDEX ux_sipamas_no ON TBLSIPAMAS(SUBE_KODU, FTIRSIP, FATIRS_NO);
 CREATE INDEX ix_sipamas_cari ON TBLSIPAMAS(CARI_KODU, FTIRSIP);
 CREATE INDEX ix_sipamas_no ON TBLSIPAMAS(FATIRS_NO);
@@ -55,6 +58,7 @@ CREATE TABLE TBLSIPATRA (
   STHAR_TARIH     TEXT NOT NULL,                 -- date
   STHAR_NF        REAL NOT NULL DEFAULT 0,
   STHAR_BF        REAL NOT NULL DEFAULT 0,
+  STHAR_LISTEFIAT REAL NOT NULL DEFAULT 0,       -- price-list price x the customer's multiplier
   STHAR_KDV       REAL NOT NULL DEFAULT 20,
   STHAR_SATISK    REAL NOT NULL DEFAULT 0,
   STHAR_SATISK2   REAL NOT NULL DEFAULT 0,
