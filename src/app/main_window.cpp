@@ -327,6 +327,14 @@ void TfrmListeMain::buildOrderPages()
         hooks.searchGridView = [this] { return searchGridView(); };
         hooks.arayinizCaption = [this] { return m_arama ? m_arama->arayinizCaption() : QString(); };
     };
+    // Order tracking and approval: the ERP link, the window state and the approval timer.
+    m_orderHost.erpLink = [this]() -> StatementEngine * { return m_module ? &m_module->openNetsis() : nullptr; };
+    m_orderHost.applicationActive = [this] { return applicationActive(); };
+    m_orderHost.currentSubPage = [this](const QString &page) { return currentSubPageName(page); };
+    m_orderHost.timer = [this](const QString &name) { return windowTimer(name); };
+    m_orderHost.setTimerHandler = [this](const QString &name, std::function<void()> handler) {
+        setTimerHandler(name, std::move(handler));
+    };
     m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
     TBasketPage *sepet = m_orderPages.basket;
     registerLayoutGrid(sepet->grid());

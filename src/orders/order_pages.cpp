@@ -2,6 +2,50 @@
 
 namespace varendo {
 
+namespace {
+
+// The customer's order tracking tabs and the staff's approval list with its timer.
+void InstallOrderTrackingPages(TProperties &props, TProgramUser &user, const OrderPagesHost &host, OrderPages &pages)
+{
+    pages.bekleyen = new TSiparisTakipPage(user, QStringLiteral("H"));
+    pages.onaylanmis = new TSiparisTakipPage(user, QStringLiteral("E"));
+    TBasketPage *basket = pages.basket;
+    for (TSiparisTakipPage *p : {pages.bekleyen, pages.onaylanmis}) {
+        p->setEngine(host.engine);
+        p->setBasketChanged([host, basket] {
+            if (basket && host.currentPage && host.currentPage() == QLatin1String("tabSepet"))
+                basket->openBasket();
+        });
+    }
+    pages.approval = new TSiparisOnayPage(props, user);
+    TSiparisOnayPage *approval = pages.approval;
+    OrderApprovalHooks hooks;
+    hooks.engine = host.engine;
+    hooks.dialogs.erpLink = host.erpLink;
+    hooks.windowActive = host.applicationActive;
+    hooks.pageShown = [host] {
+        return host.currentPage && host.currentPage() == QLatin1String("tabSatisDestek") && host.currentSubPage
+               && host.currentSubPage(QStringLiteral("tabSatisDestek")) == QLatin1String("tabSiparisOnay");
+    };
+    hooks.showPage = [host] {
+        if (host.showPage)
+            host.showPage(QStringLiteral("tabSatisDestek"), QStringLiteral("tabSiparisOnay"));
+    };
+    hooks.modalDim = host.modalDim;
+    approval->setHooks(hooks);
+    if (host.timer)
+        approval->setTimer(host.timer(QStringLiteral("tmrSiparisOnay")));
+    if (host.setTimerHandler)
+        host.setTimerHandler(QStringLiteral("tmrSiparisOnay"), [approval] { approval->refresh(); });
+    if (host.setPageContent) {
+        host.setPageContent(QStringLiteral("tab_bekleyensiparistakibi"), pages.bekleyen);
+        host.setPageContent(QStringLiteral("tab_onaylanmissiparistakibi"), pages.onaylanmis);
+        host.setPageContent(QStringLiteral("tabSiparisOnay"), pages.approval);
+    }
+}
+
+} // namespace
+
 OrderPages InstallOrderPages(TProperties &props, TProgramUser &user, const OrderPagesHost &host, QObject *owner)
 {
     OrderPages pages;
@@ -35,6 +79,7 @@ OrderPages InstallOrderPages(TProperties &props, TProgramUser &user, const Order
     }
     if (host.setPageVisible)
         host.setPageVisible(QStringLiteral("tabPos2"), false);
+    InstallOrderTrackingPages(props, user, host, pages);
     return pages;
 }
 

@@ -4,6 +4,7 @@
 // The window is reached only through the callbacks, so any shell can host the pages.
 
 #include "basket_page.h"
+#include "order_approval_page.h"
 #include "payment_pages.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QObject;
+class QTimer;
 class QWidget;
 
 namespace varendo {
@@ -24,11 +26,22 @@ struct OrderPagesHost {
     // The shell's own basket hooks (customer loading, lookups, search clearing, ...), added to the
     // ones set here before the page gets them.
     std::function<void(BasketPageHooks &hooks)> basketHooks;
+    // Order tracking and approval: the ERP link (dbNetsis), the window's active state, the page's
+    // sub-page in front, the window timers and their handlers, the dimming switch.
+    std::function<StatementEngine *()> erpLink;
+    std::function<bool()> applicationActive;
+    std::function<QString(const QString &page)> currentSubPage;
+    std::function<QTimer *(const QString &name)> timer;
+    std::function<void(const QString &name, std::function<void()> handler)> setTimerHandler;
+    std::function<void(bool on)> modalDim;
 };
 
 struct OrderPages {
     TBasketPage *basket = nullptr;
     TPaymentPages *payment = nullptr;
+    TSiparisOnayPage *approval = nullptr;     // "Sipariş Onay" (staff)
+    TSiparisTakipPage *bekleyen = nullptr;    // "Onaylanmamış Siparişler"
+    TSiparisTakipPage *onaylanmis = nullptr;  // "Onaylanmış Siparişler"
 };
 
 // Creates and hosts the pages. `owner` owns the payment-page object. Call DigerSanalPos() of the

@@ -8,6 +8,7 @@
 #include "erp/erp_tables.h"
 #include "order_store.h"
 #include "order_transfer.h"
+#include "order_fixture.h"
 #include "orders_fixture.h"
 #include "report_document.h"
 
@@ -22,33 +23,6 @@ using namespace orders_fixture;
 namespace {
 
 struct Crash {}; // leaves a transfer the way a killed program would: no clean-up runs
-
-// Branch 0 uses pricing conditions, branch 1 does not. Order 1: C1 waiting, two lines. Order 2: C1
-// locked. Order 3: C2 failed. Order 4: C1 transferred. Order 5: C2 deleted.
-const QStringList OrderFixture = {
-    "INSERT INTO TBLSFATUPRM (SUBE_KODU, C_YEDEK16) VALUES (0, 'E')",
-    "INSERT INTO TBLSFATUPRM (SUBE_KODU, C_YEDEK16) VALUES (1, 'H')",
-    "INSERT INTO TB_SUBELER (SUBE_KODU, DEPO_KODU, SUBE_ADI) VALUES (0, 1, 'MERKEZ')",
-    "UPDATE TB_STOKSABIT SET alis_fiat1 = LISTE_FIAT * 0.6",
-    "INSERT INTO tb_siparis (siparis_no, cari_kodu, kayit_carikodu, plasiyermi, plasiyer_kodu, siparis_not, SEVKTIPI, "
-    "SEVKFIRMA, SUBE_KODU, DEPO_KODU, ISNAKLIYE, NAKLIYE_TUTAR, genel_isk1o, genel_isk2o, onaylanmis, kilitli) VALUES "
-    "(1, 'C1', 'C1', 'H', '', 'not', 'BVAR', 'KARGO', 0, 1, 1, 150, 10, 5, 'H', 'H')",
-    "INSERT INTO tb_siparis (siparis_no, cari_kodu, kayit_carikodu, onaylanmis, kilitli, kilit_sifre, kilit_aciklama) "
-    "VALUES (2, 'C1', 'C1', 'H', 'E', 'Gizli', 'ödeme bekleniyor')",
-    "INSERT INTO tb_siparis (siparis_no, cari_kodu, kayit_carikodu, onaylanmis, HATAACK) VALUES (3, 'C2', 'C2', 'X', 'Stok kartı yok')",
-    "INSERT INTO tb_siparis (siparis_no, cari_kodu, kayit_carikodu, onaylanmis, entegre, entegre_no, onay_tarih) "
-    "VALUES (4, 'C1', 'C1', 'E', 'E', 'S00000000000007', '2026-01-01 10:00:00')",
-    "INSERT INTO tb_siparis (siparis_no, cari_kodu, kayit_carikodu, onaylanmis) VALUES (5, 'C2', 'C2', 'S')",
-    "INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar, brutfiyat, netfiyat, kdv_orani, isk1, isk2, "
-    "DEPO_KODU, sp_not) VALUES (1, 'C1', 'P1', 2, 100, 85.5, 20, 10, 5, 1, 'kırmızı olsun')",
-    "INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar, brutfiyat, netfiyat, kdv_orani, DEPO_KODU) "
-    "VALUES (1, 'C1', 'P2', 5, 19.99, 19.99, 20, 1)",
-    "INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar, brutfiyat, netfiyat, kdv_orani) VALUES (2, 'C1', 'P1', 1, 100, 100, 20)",
-    "INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar, brutfiyat, netfiyat, kdv_orani) VALUES (3, 'C2', 'P3', 4, 7.35, 7.35, 10)",
-    "INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar, brutfiyat, netfiyat, kdv_orani) VALUES (4, 'C1', 'P4', 1, 250, 200, 20)",
-    "INSERT INTO tblcahar (CARI_KOD, TARIH, VADE_TARIHI, BORC, ALACAK) VALUES ('C1', '2026-01-01', '2026-01-01', 1000, 0)",
-    "INSERT INTO tblcahar (CARI_KOD, TARIH, VADE_TARIHI, BORC, ALACAK) VALUES ('C1', '2026-01-02', '2026-01-02', 0, 1250)",
-};
 
 const QString ErpPassword = QStringLiteral("Erp$ifre-42");
 
@@ -115,7 +89,7 @@ private Q_SLOTS:
     {
         db = std::make_unique<Database>();
         QVERIFY(db->dir.isValid());
-        db->create(OrderFixture);
+        db->create(order_fixture::OrderFixture);
         engine = db->open();
         erpLink = db->open();
         printed.clear();
@@ -316,7 +290,7 @@ private Q_SLOTS:
         const TransferOutcome o = transferOrder(1, r, s);
         const QVariantHash p{{QStringLiteral("no"), o.belgeNo}};
         const RowSet m = engine->execute(QStringLiteral(
-            "select CARI_KODU, TARIH, PLA_KODU, KOSULKODU, NAKLIYE_TUTAR, PROJE_KODU, S_YEDEK1, FATKALEM_ADEDI, ODEMEGUNU "
+            "select CARI_KODU, TARIH, PLA_KODU, KOSULKODU, NAKLIYE_TUTAR, PROJE_KODU, S_YEDEK1, FATKALEM_ADEDI, ODEMEGUNU, GENELTOPLAM "
             "from TBLSIPAMAS where FATIRS_NO=:no"), p);
         QCOMPARE(asText(m.value(0, u"CARI_KODU")), QStringLiteral("C1"));
         QCOMPARE(asText(m.value(0, u"TARIH")), QStringLiteral("2026-12-10"));
@@ -327,6 +301,11 @@ private Q_SLOTS:
         QCOMPARE(asText(m.value(0, u"PROJE_KODU")), QStringLiteral("PRJ1"));
         QCOMPARE(asText(m.value(0, u"S_YEDEK1")), QStringLiteral("E"));
         QCOMPARE(asInt(m.value(0, u"FATKALEM_ADEDI")), 2);
+        // the conditions' general discounts: the ERP total is the program's total
+        const OrderTotals t = RecalculateOrderTotals(*engine, 1, QStringLiteral("C1"),
+                                                     {Decimal::fromInt(10), Decimal::fromInt(5), Decimal()});
+        QCOMPARE(text(QStringLiteral("select GENELTOPLAM from TBLSIPAMAS where FATIRS_NO=:no"), p), QStringLiteral("277.99"));
+        QCOMPARE(t.genelToplam.toString(), QStringLiteral("277.99"));
         QCOMPARE(text(QStringLiteral("select ACIK3 || '|' || ACIK4 || '|' || ACIK14 from TBLFATUEK where FATIRSNO=:no"), p),
                  QStringLiteral("BVAR|KARGO|NAKLİYE YAZILACAK"));
         const RowSet l = engine->execute(QStringLiteral(

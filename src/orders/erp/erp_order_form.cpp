@@ -23,7 +23,7 @@ Report CustomerOrderFormReport(StatementEngine &link, const QString &belgeNo, co
 {
     DbQuery h(link, QStringLiteral(
         "select m.FATIRS_NO, m.CARI_KODU, m.TARIH, m.ACIKLAMA, m.PLA_KODU, m.ODEMEGUNU, m.ODEMETARIHI, m.BRUTTUTAR, "
-        "m.SAT_ISKT, m.KDV, m.GENELTOPLAM, m.NAKLIYE_TUTAR, ISNULL(c.CARI_ISIM,'') as CARI_ISIM, "
+        "m.SAT_ISKT, m.GEN_ISK1T + m.GEN_ISK2T + m.GEN_ISK3T as GENEL_ISK, m.KDV, m.GENELTOPLAM, m.NAKLIYE_TUTAR, ISNULL(c.CARI_ISIM,'') as CARI_ISIM, "
         "ISNULL(c.CARI_ADRES,'') as CARI_ADRES, ISNULL(c.CARI_IL,'') as CARI_IL, ISNULL(c.CARI_ILCE,'') as CARI_ILCE, "
         "ISNULL(c.CARI_TEL,'') as CARI_TEL, ISNULL(e.ACIK3,'') as ACIK3, ISNULL(e.ACIK4,'') as ACIK4, "
         "ISNULL(e.ACIK8,'') as ACIK8, ISNULL(e.ACIK9,'') as ACIK9, ISNULL(e.ACIK10,'') as ACIK10, "

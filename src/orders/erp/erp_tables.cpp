@@ -224,12 +224,29 @@ private:
             if (l->vade.isValid() && (!odemeTarihi.isValid() || l->vade > odemeTarihi))
                 odemeTarihi = l->vade;
         }
-        const Decimal geneltoplam = brut - satirIsk + kdv;
+        // With the customer's conditions the document carries their general discounts too.
+        std::array<Decimal, 3> genelO{}, genelT{};
+        if (m_conditions && !kosul.isEmpty()) {
+            DbQuery k(m_link, QStringLiteral("select GENEL_ISK1, GENEL_ISK2, GENEL_ISK3 from TB_KOSUL where KOSUL_KODU=:kosul"));
+            k.bind(QStringLiteral("kosul"), kosul).exec();
+            if (k.next())
+                for (int i = 0; i < 3; ++i)
+                    genelO[size_t(i)] = Decimal::fromDouble(k.real(QStringLiteral("GENEL_ISK%1").arg(i + 1)));
+        }
+        Decimal rest = brut - satirIsk;
+        const Decimal lineNet = rest;
+        for (int i = 0; i < 3; ++i) {
+            genelT[size_t(i)] = (rest * genelO[size_t(i)] / hundred).rounded(2);
+            rest -= genelT[size_t(i)];
+        }
+        if (!lineNet.isZero() && rest != lineNet)
+            kdv = kdv * rest / lineNet;
+        const Decimal geneltoplam = rest + kdv;
         DbQuery h(m_link, QStringLiteral(
             "insert into TBLSIPAMAS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, TIPI, ACIKLAMA, PLA_KODU, KOSULKODU, "
-            "KDV_DAHILMI, BRUTTUTAR, SAT_ISKT, KDV, GENELTOPLAM, NAKLIYE_TUTAR, ODEMEGUNU, ODEMETARIHI, FATKALEM_ADEDI, "
+            "KDV_DAHILMI, BRUTTUTAR, SAT_ISKT, GEN_ISK1O, GEN_ISK2O, GEN_ISK3O, GEN_ISK1T, GEN_ISK2T, GEN_ISK3T, KDV, GENELTOPLAM, NAKLIYE_TUTAR, ODEMEGUNU, ODEMETARIHI, FATKALEM_ADEDI, "
             "PROJE_KODU, S_YEDEK1, KAYITYAPANKUL) values (:sube, '6', :no, :cari, :tarih, 2, :aciklama, :pla, :kosul, :kdvdahil, "
-            ":brut, :satirisk, :kdv, :genel, :nakliye, :odemegunu, :odemetarihi, :adet, :proje, :bayrak, :kul)"));
+            ":brut, :satirisk, :g1o, :g2o, :g3o, :g1t, :g2t, :g3t, :kdv, :genel, :nakliye, :odemegunu, :odemetarihi, :adet, :proje, :bayrak, :kul)"));
         h.bind(QStringLiteral("sube"), m_login.subeKodu)
             .bind(QStringLiteral("no"), m_header.no)
             .bind(QStringLiteral("cari"), m_header.cari)
@@ -240,6 +257,12 @@ private:
             .bind(QStringLiteral("kdvdahil"), m_header.kdvDahil ? QStringLiteral("E") : QStringLiteral("H"))
             .bind(QStringLiteral("brut"), brut.rounded(2).toDouble())
             .bind(QStringLiteral("satirisk"), satirIsk.rounded(2).toDouble())
+            .bind(QStringLiteral("g1o"), genelO[0].toDouble())
+            .bind(QStringLiteral("g2o"), genelO[1].toDouble())
+            .bind(QStringLiteral("g3o"), genelO[2].toDouble())
+            .bind(QStringLiteral("g1t"), genelT[0].toDouble())
+            .bind(QStringLiteral("g2t"), genelT[1].toDouble())
+            .bind(QStringLiteral("g3t"), genelT[2].toDouble())
             .bind(QStringLiteral("kdv"), kdv.rounded(2).toDouble())
             .bind(QStringLiteral("genel"), geneltoplam.rounded(2).toDouble())
             .bind(QStringLiteral("nakliye"), m_header.nakliye.toDouble())
