@@ -12,6 +12,7 @@ PACKAGES=(
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   xvfb xauth fonts-dejavu-core
   poppler-utils python3 python3-openpyxl ccache
+  qt6-multimedia-dev
 )
 
 missing=()
