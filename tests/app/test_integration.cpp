@@ -1,8 +1,15 @@
 // One user's way through the whole program on a fresh embedded central database: the login dialog,
 // a search on the "Arama" page, a product added from the result list through the quantity dialog,
-// the basket page with the line and its totals, and the order sent into tb_siparis.
+// the basket page with the line and its totals, and the order sent into tb_siparis. Then the staff's
+// way: "Sipariş Onay" lists the order on the approval timer, the detail dialog edits a line, gives
+// the accounting approval and transfers it into the ERP with the printed form, and the customer's
+// "Onaylanmış Siparişler" shows it with the ERP document number.
 
 #include "basket_page.h"
+#include "erp/erp_order_form.h"
+#include "order_approval_page.h"
+#include "order_detail_dialog.h"
+#include "order_dialogs.h"
 #include "data_grid.h"
 #include "data_liste_modul.h"
 #include "program_fixture.h"
@@ -23,6 +30,8 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPrintPreviewDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +258,136 @@ private Q_SLOTS:
         p.window.ShowCustomer();
         QVERIFY(arama->sonuc().rowCount() > 0);
         QCOMPARE(edt->text(), word.toUpper());
+
+        driver.stop();
+        p.window.setLoginFlag(false);
+        p.window.close();
+    }
+
+    void staffApprovesTransfersAndPrints()
+    {
+        RecordingPresenter presenter; // every question answered "Evet"
+        ScopedPresenter scope(&presenter);
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("LoginMode"), QStringLiteral("0"));
+        InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("UserCode"), QStringLiteral("DESTEK"));
+        Program p;
+        p.window.resize(1280, 800);
+        p.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+
+        // The user's hands: the login, the line edit, the accounting approval, the transfer, the preview.
+        enum Step { Login, Edit, Approve, Transfer, Done } step = Login;
+        int previews = 0;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto *login = qobject_cast<TfrmGirisEkrani *>(w); login && step == Login) {
+                    step = Edit;
+                    login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(QStringLiteral("DESTEK"));
+                    login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
+                    login->findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+                } else if (auto *edit = qobject_cast<TfrmSepetStokGuncel *>(w)) {
+                    edit->miktar()->setText(QStringLiteral("7"));
+                    QTimer::singleShot(0, edit, [edit] { edit->findChild<QPushButton *>(QStringLiteral("btnGuncelle"))->click(); });
+                } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
+                    ++previews;
+                    shot(preview, "8_order_form_preview");
+                    QTimer::singleShot(0, preview, [preview] { preview->reject(); });
+                } else if (auto *detail = qobject_cast<TFrmSiparisDetay *>(w);
+                           detail && QApplication::activeModalWidget() == detail) {
+                    if (step == Edit) {
+                        step = Approve;
+                        QTimer::singleShot(0, detail, [detail] { detail->satirDuzenle(0); });
+                    } else if (step == Approve) {
+                        step = Transfer;
+                        shot(detail, "7_order_detail");
+                        QTimer::singleShot(0, detail, [detail] {
+                            detail->findChild<QPushButton *>(QStringLiteral("btnMuhasebeOnay"))->click();
+                        });
+                    } else if (step == Transfer && detail->header() && detail->header()->muhasebeOnay == QLatin1String("E")) {
+                        step = Done;
+                        detail->findChild<QCheckBox *>(QStringLiteral("chkBasim"))->setChecked(true);
+                        QTimer::singleShot(0, detail, [detail] {
+                            detail->findChild<QPushButton *>(QStringLiteral("btnNetsiseAktar"))->click();
+                        });
+                    }
+                }
+            }
+        });
+        driver.start();
+
+        StartupHooks hooks;
+        bool terminated = false;
+        hooks.terminate = [&] { terminated = true; };
+        hooks.chooseCustomer = [] { return QStringLiteral("DEMO01"); };
+        QVERIFY2(RunStartup(p.window, p.module, hooks), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QVERIFY(!terminated);
+        QCOMPARE(p.user.KullaniciTipi, 2);
+        StatementEngine &db = p.module.sirket();
+        const int order = int(scalar(db, QStringLiteral(
+            "select max(siparis_no) as N from tb_siparis where cari_kodu='DEMO01' and onaylanmis='H' and kilitli='H'")));
+        QVERIFY(order > 0);
+
+        // The approval timer lists the order while the user is elsewhere.
+        QTimer *timer = p.window.windowTimer(QStringLiteral("tmrSiparisOnay"));
+        QVERIFY(timer && timer->isActive());
+        auto *page = p.window.page(QStringLiteral("tabSiparisOnay"))->findChild<TSiparisOnayPage *>();
+        QVERIFY(page);
+        page->alert = [](const QString &, const QString &) {};
+        page->sound = [] {};
+        auto rowOf = [&] {
+            for (int r = 0; r < page->grid()->rowSet().rowCount(); ++r)
+                if (asInt(page->grid()->rowSet().value(r, u"siparis_no")) == order)
+                    return r;
+            return -1;
+        };
+        timer->setInterval(20);
+        timer->start();
+        QTRY_VERIFY(rowOf() >= 0);
+        QVERIFY(page->alerts() > 0);
+        timer->setInterval(60000);
+        p.window.showPage(QStringLiteral("tabSatisDestek"), QStringLiteral("tabSiparisOnay"));
+        shot(&p.window, "6_approval_list");
+
+        // Open, edit a line, approve for accounting (the dialog closes), open again and transfer.
+        page->grid()->setCurrentRow(rowOf());
+        page->siparisAc();
+        QCOMPARE(step, Transfer);
+        QCOMPARE(scalar(db, QStringLiteral("select top 1 miktar as N from tb_siparisdetay where siparis_no=%1 order by inckeyno")
+                                .arg(order)), 7.0);
+        page->grid()->setCurrentRow(rowOf());
+        page->siparisAc();
+        QCOMPARE(step, Done);
+        QVERIFY2(presenter.messages().contains(QStringLiteral("Sipariş hatasız bir şekilde Netsis'e aktarıldı...")),
+                 qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QCOMPARE(previews, 1);
+        QString belgeNo;
+        {
+            DbQuery q(db, QStringLiteral("select entegre_no, onaylanmis from tb_siparis where siparis_no=:N"));
+            q.bind(QStringLiteral(":N"), order).exec();
+            QVERIFY(q.next());
+            QCOMPARE(q.text(u"onaylanmis"), QStringLiteral("E"));
+            belgeNo = q.text(u"entegre_no");
+        }
+        QCOMPARE(belgeNo.size(), 15);
+        const Report form = erp::CustomerOrderFormReport(db, belgeNo, QStringLiteral("DEMO01"));
+        QVERIFY(form.html.contains(belgeNo));
+        if (!m_shots.isEmpty())
+            QVERIFY(WriteReportPdf(form, QDir(m_shots).filePath(QStringLiteral("9_order_form.pdf"))));
+
+        // The customer's "Onaylanmış Siparişler" shows it with the ERP number.
+        TProgramUser customer;
+        customer.CariKodu = QStringLiteral("DEMO01");
+        TSiparisTakipPage approved(customer, QStringLiteral("E"));
+        approved.setEngine([&] { return &db; });
+        approved.refresh();
+        bool found = false;
+        for (int r = 0; r < approved.orders()->rowSet().rowCount(); ++r)
+            found = found || asText(approved.orders()->rowSet().value(r, u"entegre_no")) == belgeNo;
+        QVERIFY(found);
 
         driver.stop();
         p.window.setLoginFlag(false);
