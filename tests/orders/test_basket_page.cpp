@@ -424,7 +424,10 @@ void TestBasketPage::orderPaymentPathThroughTheHostedPages()
     OrderPages pages = InstallOrderPages(props, c3, host, &owner);
     QStringList opened;
     pages.payment->setExternalOpener([&](const QString &a) { opened << a; });
-    QCOMPARE(hosted.size(), 5);
+    // the basket, four payment pages, the two order tracking tabs and the approval list
+    QCOMPARE(hosted.size(), 8);
+    for (const char *name : {"tab_bekleyensiparistakibi", "tab_onaylanmissiparistakibi", "tabSiparisOnay"})
+        QVERIFY2(hosted.contains(QString::fromLatin1(name)), name);
     QCOMPARE(visible.value("tabPos2", true), false);
     pages.basket->openBasket();
     // Without a branch list the order stops with a message, before anything is asked or written.
