@@ -588,6 +588,107 @@ private Q_SLOTS:
         }
     }
 
+    // What the triggers open follows the server settings and the user's flags of the real start-up.
+    void legendFollowsTheServerSetting_data()
+    {
+        QTest::addColumn<int>("muadilVarYok");
+        QTest::newRow("tells in / out of stock") << 1;
+        QTest::newRow("one item") << 0;
+    }
+    void legendFollowsTheServerSetting()
+    {
+        QFETCH(int, muadilVarYok);
+        stopProgram();
+        {
+            Program admin;
+            admin.user.TerninalNo = 1;
+            QCOMPARE(admin.module.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 0);
+            DbQuery q(admin.module.sirket(), QStringLiteral("update tb_ayarlar set MUADILVARYOK=:M"));
+            q.bind(QStringLiteral(":M"), muadilVarYok);
+            q.exec();
+        }
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        for (const char *name : {"pnlMuadilT", "pnlMuadilK", "pnlMuadilY"})
+            QVERIFY2(w.findChild<QWidget *>(QString::fromLatin1(name)), name);
+        QCOMPARE(w.findChild<QWidget *>(QStringLiteral("pnlMuadilT"))->isHidden(), muadilVarYok == 1);
+        QCOMPARE(w.findChild<QWidget *>(QStringLiteral("pnlMuadilK"))->isHidden(), muadilVarYok == 0);
+        QCOMPARE(w.findChild<QWidget *>(QStringLiteral("pnlMuadilY"))->isHidden(), muadilVarYok == 0);
+        stopProgram();
+    }
+
+    // The user's column flags reach the search grid and its product panel, and the quantity dialog
+    // shows the prices the grid shows.
+    void columnFlagsReachGridPanelAndQuantityDialog()
+    {
+        stopProgram();
+        const QString flags = QStringLiteral(
+            "update tb_carisabit set kl_kampanya_fiyati=%1, kl_isk1=%2, kl_isk2=%2, kl_isk3=%2, kl_isk4=%1, "
+            "kl_liste_fiyati=%2, kl_net_maliyet=%2, kl_kdv_dahil_net_maliyet=%1, kl_stok_adi=1 where cari_kod='DEMO01'");
+        auto setFlags = [&](int on, int off) {
+            Program admin;
+            admin.user.TerninalNo = 1;
+            QCOMPARE(admin.module.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 0);
+            DbQuery(admin.module.sirket(), flags.arg(on).arg(off)).exec();
+        };
+        setFlags(1, 0);
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        DataGrid *grid = w.searchPage()->grid();
+        QVERIFY(grid->isColumnVisible(QStringLiteral("KMP_FIAT")));
+        QVERIFY(!grid->isColumnVisible(QStringLiteral("LISTE_FIAT")));
+        QVERIFY(!grid->isColumnVisible(QStringLiteral("netmaliyet")));
+        QVERIFY(grid->isColumnVisible(QStringLiteral("KDVNETMALIYET")));
+        // F12 panel: the general rates' row goes, the line rates' row stays.
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("pnlIskontoSatir1"))->isHidden());
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("pnlIskontoSatir2"))->isHidden());
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("lblIsk1"))->isHidden());
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("lblIsk4"))->isHidden());
+
+        // Enter on a row: the quantity dialog without the prices the user may not see.
+        QVERIFY(searchWithRows());
+        QStringList fields;
+        QTimer watcher;
+        watcher.setInterval(15);
+        connect(&watcher, &QTimer::timeout, this, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != QLatin1String("frmSiparisEkle"))
+                return;
+            for (const char *name : {"edtListeFiat", "edtNetFiat", "edtKdvliNetFiyat", "cmbStokDurum"})
+                if (d->findChild<QWidget *>(QString::fromLatin1(name)))
+                    fields << QString::fromLatin1(name);
+            if (!m_shots.isEmpty())
+                d->grab().save(QDir(m_shots).filePath(QStringLiteral("quantity_dialog_flags.png")));
+            d->reject();
+        });
+        watcher.start();
+        QTest::keyClick(grid->tableView(), Qt::Key_Return);
+        QTest::qWait(60);
+        watcher.stop();
+        QCOMPARE(fields, (QStringList{QStringLiteral("edtKdvliNetFiyat"), QStringLiteral("cmbStokDurum")}));
+        stopProgram();
+        setFlags(1, 1);
+    }
+
+    // Ctrl+Q works from the grid as soon as the stock-movement item is shown.
+    void stockMovementKeyFromTheGrid()
+    {
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        QAction *item = w.findChild<QAction *>(QStringLiteral("mmStokHareket"));
+        QVERIFY(searchWithRows());
+        item->setVisible(true);
+        item->setEnabled(true);
+        QSignalSpy asked(w.searchPage(), &TAramaSayfasi::stokHareketIstendi);
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        QTest::keySequence(w.searchPage()->grid()->tableView(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), w.searchPage()->currentStokKodu());
+        item->setVisible(false);
+        item->setEnabled(false);
+    }
+
     // Every toolbar button, window action and pop-up menu item has a row (or waits for its area).
     void everyTriggerHasARow()
     {

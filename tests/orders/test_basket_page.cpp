@@ -12,7 +12,9 @@
 #include "recording_presenter.h"
 #include "siparis_ekle_dialog.h"
 
+#include <QBrush>
 #include <QCheckBox>
+#include <QIcon>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -107,10 +109,57 @@ private Q_SLOTS:
     void shippingDialog();
     void moveDialogRefusesSameCustomer();
     void keyHelpWidths();
+    void stockStatesHintsAndBalances();
     void paymentPages();
     void demoPaymentPageShowsTheRequestNumber();
     void orderPaymentPathThroughTheHostedPages();
 };
+
+// The basket grid presents stock as the search grid does: state icons without text, the state's
+// hint (the open-order text for salespeople, the legend's caption for "3ARA"), the supplier's own
+// stock text from the server, and the balance colours.
+void TestBasketPage::stockStatesHintsAndBalances()
+{
+    engine->execute("update TB_STOKSABIT set TSTOKDURUM=1, TEDARIKCI_ACIKLAMA='Fabrikada 40 adet' where STOK_KODU='P1'", {});
+    engine->execute("update TB_STOKDEPO set DURUM='3ARA' where STOK_KODU='P2'", {});
+    engine->execute("INSERT INTO TBLSIPATRA (STOK_KODU, FISNO, STHAR_GCMIK, STHAR_GCKOD, STHAR_TARIH, FIRMA_DOVTUT, "
+                    "SUBE_KODU, STHAR_HTUR, L_YEDEK9, C_YEDEK6) VALUES ('P1', 'A1', 10, 'G', '2026-12-01', 4, 0, 'H', 0, '')",
+                    {});
+    BasketPageHooks hooks;
+    hooks.engine = [this] { return engine.get(); };
+    hooks.arayinizCaption = [] { return QStringLiteral("Lütfen arayınız"); };
+    page->setHooks(hooks);
+    page->openBasket();
+    DataGrid *grid = page->grid();
+    RowSetModel *model = grid->model();
+    auto rowOf = [&](const char *code) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->data(model->index(r, grid->findColumn(QStringLiteral("stok_kodu")))).toString() == QLatin1String(code))
+                return r;
+        return -1;
+    };
+    auto cell = [&](const char *code, const char *column, int role) {
+        return model->data(model->index(rowOf(code), grid->findColumn(QString::fromLatin1(column))), role);
+    };
+    // The state is an icon; its text is in the hint.
+    QCOMPARE(cell("P1", "grdSepetViewStokDurum", Qt::DisplayRole).toString(), QString());
+    QVERIFY(!cell("P1", "grdSepetViewStokDurum", Qt::DecorationRole).value<QIcon>().isNull());
+    QCOMPARE(cell("P1", "grdSepetViewStokDurum", Qt::ToolTipRole).toString(), QStringLiteral("Stok Var"));
+    QCOMPARE(cell("P2", "grdSepetViewStokDurum", Qt::ToolTipRole).toString(), QStringLiteral("Lütfen arayınız"));
+    // The supplier's stock text comes from the server.
+    QCOMPARE(cell("P1", "grdSepetViewFabrikaStok", Qt::ToolTipRole).toString(), QStringLiteral("Fabrikada 40 adet"));
+    QCOMPARE(cell("P2", "grdSepetViewFabrikaStok", Qt::ToolTipRole).toString(), QString());
+    // Balances: green with stock, red without (the second store of P1 included).
+    QCOMPARE(cell("P1", "Grdv_Spt_Bakiye", Qt::BackgroundRole).value<QBrush>().color(), QColor(121, 255, 121));
+    QCOMPARE(cell("P1", "Grdv_Spt_Bakiye1", Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 91, 91));
+    QCOMPARE(cell("P5", "Grdv_Spt_Bakiye", Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 91, 91));
+
+    // A salesperson with the open-order setting gets the open orders on every state.
+    user = salesperson();
+    props.YoldaSiparisMiktari = true;
+    const QString hint = cell("P1", "grdSepetViewStokDurum", Qt::ToolTipRole).toString();
+    QVERIFY2(hint.startsWith(QStringLiteral("Siparis Tarihi:")) && hint.contains(QStringLiteral("6 Adet")), qPrintable(hint));
+}
 
 void TestBasketPage::opensWithTotals()
 {
