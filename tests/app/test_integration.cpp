@@ -5,6 +5,7 @@
 // the accounting approval and transfers it into the ERP with the printed form, and the customer's
 // "Onaylanmış Siparişler" shows it with the ERP document number.
 
+#include "name_lookup.h"
 #include "basket_page.h"
 #include "erp/erp_order_form.h"
 #include "order_approval_page.h"
@@ -29,6 +30,7 @@
 #include "siparis_ekle_dialog.h"
 #include "startup.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPrintPreviewDialog>
@@ -72,6 +74,12 @@ class TestIntegration : public QObject {
     }
 
 private Q_SLOTS:
+    void init()
+    {
+        // A name look-up that finds nothing fails the test that caused it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QString::fromLatin1(kNameMissWarning))));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_home.isValid());

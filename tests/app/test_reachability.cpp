@@ -702,6 +702,27 @@ private Q_SLOTS:
         item->setEnabled(false);
     }
 
+    // Screens for a person to look at: VARENDO_SCREENS=<folder>.
+    void screens()
+    {
+        if (m_shots.isEmpty())
+            QSKIP("VARENDO_SCREENS not set");
+        QVERIFY(startAs(QStringLiteral("P01")));
+        TfrmListeMain &w = m_program->window;
+        w.resize(1400, 900);
+        QVERIFY(searchWithRows());
+        QTest::qWait(100);
+        QVERIFY(w.grab().save(QDir(m_shots).filePath(QStringLiteral("search_list.png"))));
+        w.searchPage()->KatalogGorunumunuAyarla(true);
+        w.searchPage()->Bul();
+        QTest::qWait(100);
+        QVERIFY(w.grab().save(QDir(m_shots).filePath(QStringLiteral("search_catalogue.png"))));
+        w.searchPage()->KatalogGorunumunuAyarla(false);
+        QVERIFY(basketWithLine());
+        QTest::qWait(100);
+        QVERIFY(w.grab().save(QDir(m_shots).filePath(QStringLiteral("basket.png"))));
+    }
+
     // Every toolbar button, window action and pop-up menu item has a row (or waits for its area).
     void everyTriggerHasARow()
     {

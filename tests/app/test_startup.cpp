@@ -1,6 +1,7 @@
 // The start-up on a fresh embedded central database with the demo accounts: the login dialog with
 // its results and remembered values, the obligatory password change, and the whole start-up sequence.
 
+#include "name_lookup.h"
 #include "data_liste_modul.h"
 #include "program_fixture.h"
 #include "db_query.h"
@@ -20,6 +21,7 @@
 #include "startup.h"
 #include "text_codec.h"
 
+#include <QRegularExpression>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +68,12 @@ class TestStartup : public QObject {
     bool m_forced = false;
 
 private Q_SLOTS:
+    void init()
+    {
+        // A name look-up that finds nothing fails the test that caused it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QString::fromLatin1(kNameMissWarning))));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_home.isValid());

@@ -2,6 +2,7 @@
 // search with literal texts, the refusals, the no-result message, the search log, the history, the
 // equivalents shortcut, the product panel's note queries and copy block, hints, and the picture viewer.
 
+#include "name_lookup.h"
 #include "catalogue_fixture.h"
 #include "data_grid.h"
 #include "demo/gif_writer.h"
@@ -14,6 +15,7 @@
 #include "search_page.h"
 #include "stock_presentation.h"
 
+#include <QRegularExpression>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -83,6 +85,8 @@ private Q_SLOTS:
     }
     void init()
     {
+        // A name look-up that finds nothing fails the test that caused it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QString::fromLatin1(kNameMissWarning))));
         m_user = customer();
         m_rec.clear();
         m_props->FCompanyBr.clear();

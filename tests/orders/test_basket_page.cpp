@@ -1,5 +1,6 @@
 // The basket page, its dialogs and the payment pages on a small embedded database, driven by
 // objectName; PNGs of the screens are written when VARENDO_SHOTS names a folder.
+#include "name_lookup.h"
 #include "basket_dialogs.h"
 #include "basket_page.h"
 #include "basket_store.h"
@@ -12,6 +13,7 @@
 #include "recording_presenter.h"
 #include "siparis_ekle_dialog.h"
 
+#include <QRegularExpression>
 #include <QBrush>
 #include <QCheckBox>
 #include <QIcon>
@@ -68,6 +70,8 @@ class TestBasketPage : public QObject {
 private Q_SLOTS:
     void init()
     {
+        // A name look-up that finds nothing fails the test that caused it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QString::fromLatin1(kNameMissWarning))));
         db = std::make_unique<Database>();
         db->create();
         engine = db->open();
