@@ -1229,9 +1229,12 @@ void TfrmListeMain::GetGridValues()
 
 void TfrmListeMain::ApplyColumnFlags(const ColumnFlagPlan &plan)
 {
-    if (DataGrid *basket = findGrid(QString::fromLatin1(kBasketGrid)))
+    if (DataGrid *basket = findGrid(QString::fromLatin1(kBasketGrid))) {
         for (auto it = plan.basket.cbegin(); it != plan.basket.cend(); ++it)
             basket->setColumnVisible(it.key(), it.value());
+    } else {
+        ReportNameMiss(QStringLiteral("grid"), QString::fromLatin1(kBasketGrid), kWindowName);
+    }
     setPageVisible(QStringLiteral("tabPuan"), plan.pointsVisible);
 }
 

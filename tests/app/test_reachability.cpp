@@ -165,6 +165,7 @@ const QList<Row> &Rows()
         {"DEMO01", "menu:mnSatirSil", "question:Satır silinecek", "basket"},
         {"DEMO01", "menu:mnMiktarDegistir", "dialog:frmSiparisEkle", "basket"},
         {"DEMO01", "menu:mnStokKoduKopyala", "clipboard", "basket"},
+        {"DEMO01", "key:Ctrl+C", "clipboard", "basket"},
         {"DEMO01", "menu:mnFarkliCariyeAktar", "hidden", "basket"},
         {"DEMO01", "menu:mnItemSepet_Excel", "hidden", "basket"},
         {"P01", "menu:mnFarkliCariyeAktar", "dialog:frmSepetCariDegistirme", "basket"},
