@@ -12,10 +12,12 @@
 //   key:SEQ            the key sequence is pressed in the window (on the widget that has the focus)
 //   key:SEQ@WIDGET     ... with the focus on the named widget first
 //   dblclick:GRID      a double click on the current row of the named grid view
+//   link:LABEL         the link of the named label is clicked
 // What must happen:
 //   page:NAME          that page (or sub-page) is in front
 //   dialog:NAME        a modal window of that objectName (or class) opened; it is closed again
 //   message:TEXT       a message starting with TEXT;  question:TEXT  a question starting with TEXT
+//   asks               some question or message (every question is answered "Hayır")
 //   signal:NAME        the search page sent that request (dialogs of areas still to come)
 //   focus:NAME         the named widget has the focus
 //   toggle:NAME        the named widget was shown or hidden
@@ -51,6 +53,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -138,6 +141,8 @@ const QList<Row> &Rows()
         {"DEMO01", "button:btnTemizle", "cleared", "search"},
         {"DEMO01", "button:btnFirsat", "search"},
         {"DEMO01", "button:btnGorunum", "hidden"},
+        {"DEMO01", "button:btnOnceki", "nothing", "search"},
+        {"DEMO01", "link:lblTedarikci", "dialog:frmTedarikci"},
         {"DEMO01", "key:Return@grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "dblclick:grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "key:Ctrl+D@grdAramaView", "equivalents", "search"},
@@ -171,6 +176,7 @@ const QList<Row> &Rows()
         {"P01", "menu:mnFarkliCariyeAktar", "dialog:frmSepetCariDegistirme", "basket"},
         {"DESTEK", "menu:mnItemSepet_Excel", "dialog:QFileDialog", "basket"},
         {"DEMO01", "button:btnTumSepetiSil", "question:Sepet silinecektir", "basket"},
+        {"DEMO01", "button:btnSiparisGonder", "asks", "basket"}, // the first question or refusal of the order
         {"DEMO01", "dblclick:grdSepet", "dialog:frmSiparisEkle", "basket"},
         // ---- the OEM numbers page and the payment pages
         {"DEMO01", "menu:grdOem/mnItemExcel", "dialog:QFileDialog", "search"},
@@ -523,6 +529,12 @@ private Q_SLOTS:
                 QTest::keyClick(focus, Qt::Key_Return);
             else
                 QTest::keySequence(focus, QKeySequence(keys));
+        } else if (what == QLatin1String("link")) {
+            auto *label = w.findChild<QLabel *>(arg);
+            QVERIFY2(label, qPrintable(QStringLiteral("no label ") + arg));
+            reachable = label->isVisible();
+            if (reachable)
+                Q_EMIT label->linkActivated(QStringLiteral("#"));
         } else if (what == QLatin1String("dblclick")) {
             auto *view = w.findChild<QTableView *>(arg);
             if (!view)
@@ -573,6 +585,8 @@ private Q_SLOTS:
             QVERIFY2(m_presenter->messages().value(0).startsWith(value), qPrintable(detail));
         } else if (kind == QLatin1String("question")) {
             QVERIFY2(m_presenter->questions().value(0).startsWith(value), qPrintable(detail));
+        } else if (kind == QLatin1String("asks")) {
+            QVERIFY2(!m_presenter->entries.isEmpty(), qPrintable(detail));
         } else if (kind == QLatin1String("signal")) {
             QVERIFY2(emitted(value), qPrintable(detail));
         } else if (kind == QLatin1String("focus")) {
