@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -220,7 +221,8 @@ void TSiparisOnayPage::refresh()
         if (!e)
             return;
         rows = LoadWaitingOrders(*e, m_kilitli->isChecked());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QStringLiteral("Sipariş onay listesi açılamadı:") << QString::fromUtf8(e.what());
         updateFooter();
         return; // the list stays closed until the next tick
     }

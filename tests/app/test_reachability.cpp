@@ -26,7 +26,8 @@
 //   hidden             the trigger is not reachable for this account
 //   nothing            no page change, no window, no message
 // Set-ups (run before the trigger): "search" (a search with rows, the current row a product with a
-// picture, equivalents and a price), "basket" (a basket line, the basket page in front).
+// picture, equivalents and a price), "basket" (a basket line, the basket page in front), "orders" (the
+// customer's waiting orders in front), "approval" (the approval list with a failed order current).
 //
 // Every toolbar button, window action and pop-up item must appear in the table or in NotBuiltYet();
 // a trigger without a row fails everyTriggerHasARow.
@@ -183,6 +184,20 @@ const QList<Row> &Rows()
         {"DEMO01", "button:btnSanalPos", "page:tabPosMakbuz"},
         {"DEMO01", "menu:grdPosMakbuz/mnItemExcel", "dialog:QFileDialog", "receipts"},
         {"DEMO01", "menu:grdPosMakbuz/mnSanalPosMakbuz", "dialog:frmRaporOnizleme", "receipts"},
+        // ---- order tracking (customer) and the approval list (staff)
+        {"DEMO01", "menu:grdBekleyenSiparis/mnBekleyenSepeteEkle", "question:Siparişin içeriğini sepete", "orders"},
+        {"DEMO01", "menu:grdOnaylanmisSiparis/mnOnaylanmisSepeteEkle", "question:Siparişin içeriğini sepete", "orders"},
+        {"DEMO01", "menu:grdBekleyenSiparis/mnItemExcel", "dialog:QFileDialog", "orders"},
+        {"DEMO01", "menu:grdBekleyenDetay/mnItemExcel", "dialog:QFileDialog", "orders"},
+        {"DEMO01", "menu:grdOnaylanmisSiparis/mnItemExcel", "dialog:QFileDialog", "orders"},
+        {"DEMO01", "menu:grdOnaylanmisDetay/mnItemExcel", "dialog:QFileDialog", "orders"},
+        {"DESTEK", "menu:grdSiparisOnay/mnHataGoster", "dialog:frmHataAciklama", "approval"},
+        {"DESTEK", "menu:grdSiparisOnay/mnNetsiseAktar", "message:İrsaliye'ye çevirilecek satırları seçmelisiniz", "approval"},
+        {"DESTEK", "menu:grdSiparisOnay/mnCariKoduKopyala", "clipboard", "approval"},
+        {"DESTEK", "menu:grdSiparisOnay/mnItemExcel", "dialog:QFileDialog", "approval"},
+        {"DESTEK", "button:btnSiparisAc", "dialog:FrmSiparisDetay", "approval"},
+        {"DESTEK", "button:btnKilitle", "dialog:frmSiparisKilit", "approval"},
+        {"DESTEK", "dblclick:grdSiparisOnay", "dialog:FrmSiparisDetay", "approval"},
     };
     return rows;
 }
@@ -362,6 +377,49 @@ class TestReachability : public QObject {
         return true;
     }
 
+    // The customer's "Onaylanmamış Siparişler" in front, its first order current.
+    bool ordersWithRow()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tab_bekleyensiparistakibi"));
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdBekleyenSiparis"));
+        if (!grid || grid->rowSet().isEmpty())
+            return false;
+        grid->setCurrentRow(0);
+        grid->tableView()->setFocus();
+        return true;
+    }
+
+    QString approvalStates() const
+    {
+        auto *grid = m_program->window.findChild<DataGrid *>(QStringLiteral("grdSiparisOnay"));
+        QStringList states;
+        for (int r = 0; grid && r < grid->rowSet().rowCount(); ++r)
+            states << asText(grid->rowSet().value(r, u"ONAYLANMIS")) + asText(grid->rowSet().value(r, u"kilitli"));
+        return states.join(u',');
+    }
+
+    // "Sipariş Onay" in front, an unlocked order whose transfer failed current, nothing selected.
+    bool approvalWithFailedOrder()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tabSatisDestek"), QStringLiteral("tabSiparisOnay"));
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdSiparisOnay"));
+        if (!grid)
+            return false;
+        QTest::qWait(20); // the list is reopened when its page is shown
+        for (int r = 0; r < grid->rowSet().rowCount(); ++r) {
+            if (asText(grid->rowSet().value(r, u"ONAYLANMIS")) == QLatin1String("X")
+                && asText(grid->rowSet().value(r, u"kilitli")) == QLatin1String("H")) {
+                grid->setCurrentRow(r);
+                grid->tableView()->clearSelection();
+                grid->tableView()->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+
     QWidget *named(const QString &name) const
     {
         TfrmListeMain &w = m_program->window;
@@ -435,6 +493,10 @@ private Q_SLOTS:
             QVERIFY2(basketWithLine(), "the basket has no line");
         else if (setup == QLatin1String("receipts"))
             QVERIFY2(receiptsWithRow(), "no payment receipt");
+        else if (setup == QLatin1String("orders"))
+            QVERIFY2(ordersWithRow(), "no waiting order of the customer");
+        else if (setup == QLatin1String("approval"))
+            QVERIFY2(approvalWithFailedOrder(), qPrintable(QStringLiteral("no failed order in the approval list: %1").arg(approvalStates())));
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         m_presenter->clear();
