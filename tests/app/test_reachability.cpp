@@ -214,19 +214,6 @@ const QStringList &NotBuiltYet()
     return names;
 }
 
-// Built in the same hours as this table by the order-approval work, which adds their rows; listed
-// here so that the table does not pass over them silently meanwhile.
-const QStringList &RowsToCome()
-{
-    static const QStringList names = {
-        "grdSiparisOnay/mnHataGoster", "grdSiparisOnay/mnNetsiseAktar", "grdSiparisOnay/mnCariKoduKopyala",
-        "grdSiparisOnay/mnItemExcel", "grdOnaylanmisDetay/mnItemExcel", "grdOnaylanmisSiparis/mnOnaylanmisSepeteEkle",
-        "grdOnaylanmisSiparis/mnItemExcel", "grdBekleyenDetay/mnItemExcel", "grdBekleyenSiparis/mnBekleyenSepeteEkle",
-        "grdBekleyenSiparis/mnItemExcel",
-    };
-    return names;
-}
-
 QString accountMode(const QString &account) { return account == QLatin1String("DEMO01") ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
@@ -810,7 +797,7 @@ private Q_SLOTS:
             const QString t = QString::fromLatin1(r.trigger);
             covered << t.section(u':', 1).section(u'@', 0, 0);
         }
-        for (const QString &n : NotBuiltYet() + RowsToCome())
+        for (const QString &n : NotBuiltYet())
             covered << n;
         QStringList missing;
         for (QToolButton *b : w.findChildren<QToolButton *>())
