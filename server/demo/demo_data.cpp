@@ -551,7 +551,7 @@ void Builder::buildSettings()
     banka.run("TOROS KATILIM BANKASI", "MERKEZ ŞUBE", "5001-22", "TR31 0020 5000 0950 0122 0000 01", "Katılım hesabı");
 
     Stmt diger(m_db, "INSERT INTO tb_snlps_DigerOdemeSistemleri(ISAKTIF,SISTEM_ADI,URL) VALUES(?,?,?)");
-    diger.run(1, "Melsop", "https://melsop.torval.example/odeme");
+    diger.run(1, "Melsop", "https://melsop.torval.example/");
     diger.run(0, "Havale Bildirimi", "https://odeme.torval.example/havale");
 
     Stmt sevk(m_db, "INSERT INTO TB_SEVKTIPI(CARI_KOD,SEVK_TIPI,SEVK_ACIKLAMA,SEVK_DETAY,SIRA,PLASIYER,MUSTERI) VALUES(?,?,?,?,?,?,?)");

@@ -113,8 +113,7 @@ MailSettings MailSettingsFrom(const TProperties &properties)
     m.port = properties.MailPort();
     m.account = properties.MailUserName();
     m.senderAddress = properties.MailSender();
-    // the text decoding gives the 8-bit codes of the Windows-1254 bytes; take them back to letters
-    m.password = FromAnsi(properties.MailPassword().toLatin1());
+    m.password = properties.MailPassword();
     m.recipient = properties.MailRecipient();
     if (m.account.isEmpty()) // one account serves as login and sender
         m.account = m.senderAddress;

@@ -1,3 +1,4 @@
+#include "application_errors.h"
 #include "base_form.h"
 #include "data_liste_modul.h"
 #include "embedded_server.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     TfrmListeMain window(properties, user);
     TDataListeModul module(properties, user);
     window.setDataModule(&module);
+    presenter.setMainWindow(&window);
 
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
         if (window.isMinimized())
@@ -50,32 +52,7 @@ int main(int argc, char *argv[])
         window.raise();
         window.activateWindow();
     });
-    QObject::connect(&module, &TDataListeModul::connectionLost, &window, [&window] {
-        window.setLoginFlag(false);
-        window.close();
-    });
-
-    app.setErrorHandler([&](std::exception_ptr error, QObject *receiver) {
-        const QString raiser = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QString();
-        const ApplicationError described = DescribeException(error, raiser);
-        QWidget *active = QApplication::activeWindow();
-        const ErrorOutcome outcome = HandleApplicationError(described, &module, active ? active->objectName() : QString(),
-                                                            window.windowTitle());
-        switch (outcome.action) {
-        case ErrorOutcome::Action::Reconnected:
-            break;
-        case ErrorOutcome::Action::ConnectionLost:
-            window.setLoginFlag(false);
-            window.close();
-            break;
-        case ErrorOutcome::Action::ShowReport:
-            if (ShowErrorReport(outcome.report, &properties, &user, &window) == ErrorReportChoice::ExitProgram) {
-                window.setLoginFlag(false);
-                window.close();
-            }
-            break;
-        }
-    });
+    InstallErrorHandler(app, window, module);
 
     window.resize(1400, 900);
     window.showMaximized();

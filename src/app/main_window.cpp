@@ -33,7 +33,9 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -103,7 +105,9 @@ PlaceholderPage::PlaceholderPage(const QString &caption, QWidget *parent) : QWid
 TFormArkaplan::TFormArkaplan(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormArkaplan"));
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // The modal dialog already keeps input from the window; the layer itself never takes a click, so
+    // that even a layer left on screen cannot lock the user out.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
     parent->installEventFilter(this);
@@ -155,6 +159,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     context.mainConnection = [this]() -> StatementEngine * { return m_module ? m_module->dbSirket() : nullptr; };
     context.mainWindow = [this]() -> QWidget * { return this; };
     context.formColor = WindowsColor(m_props.FP_FormColor);
+    context.gridStyles = m_gridStyles;
     g_contextOwner = this;
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -337,8 +342,7 @@ void TfrmListeMain::buildOrderPages()
     };
     m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
     TBasketPage *sepet = m_orderPages.basket;
-    registerLayoutGrid(sepet->grid());
-    registerLayoutGrid(m_orderPages.payment->receiptsGrid());
+    // The basket and receipt grids are not part of the saved layout (their columns follow the flags).
     connect(this, &TfrmListeMain::pageShown, sepet, [sepet](const QString &page) {
         if (page == QLatin1String("tabSepet"))
             sepet->openBasket();
@@ -808,9 +812,18 @@ void TfrmListeMain::showPage(const QString &name, const QString &subPage)
         else
             ReportNameMiss(QStringLiteral("sub-page"), sub, pageName);
     }
+    // Exactly one page button is pressed: the one of the page shown (none when it has no button).
     for (auto it = m_pageOfButton.cbegin(); it != m_pageOfButton.cend(); ++it)
         if (it.value() == pageName)
             m_buttons.value(it.key())->setChecked(true);
+    const QString pressed = m_pageOfButton.key(pageName);
+    for (QAbstractButton *b : m_pageButtons->buttons()) {
+        if (b->isChecked() && b->objectName() != pressed) {
+            m_pageButtons->setExclusive(false);
+            b->setChecked(false);
+            m_pageButtons->setExclusive(true);
+        }
+    }
     Q_EMIT pageShown(pageName);
 }
 
@@ -1008,8 +1021,11 @@ void TfrmListeMain::ApplyAppearance()
                                        " border: none; spacing: 2px; }")
                             .arg(cssColor(m_props.FP_TopBarColorStart), cssColor(m_props.FP_TopBarColorStop));
     const QString button =
+        // Hover only outlines a button: a hover state left behind by a modal window must never look
+        // like a second pressed page button.
         QStringLiteral("QToolButton { color: %1; border: 1px solid transparent; border-radius: 4px; padding: 2px 4px; }"
-                       "QToolButton:hover, QToolButton:checked { border: 1px solid #7a8c96;"
+                       "QToolButton:hover { border: 1px solid #7a8c96; }"
+                       "QToolButton:checked { border: 1px solid #5a6c76;"
                        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3); }")
             .arg(cssColor(m_props.FP_TopBarTextColor), cssColor(m_props.FP_TopBarButtonColorStart),
                  cssColor(m_props.FP_TopBarButtonColorStop));
@@ -1057,10 +1073,17 @@ void TfrmListeMain::ShowCustomer()
 
 void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
 {
+    // No settings row: the window stays as it is; only the user-type rules below apply.
+    if (e.loaded)
+        applyServerSettingsRow(e);
+    applyUserTypeRules(e);
+}
+
+void TfrmListeMain::applyServerSettingsRow(const ServerSettingsEffects &e)
+{
     if (QToolButton *b = m_buttons.value(QStringLiteral("btnTaccat"))) {
         setWidgetVisible(b->objectName(), e.IsKatalog);
-        if (!e.KatalogName.isEmpty())
-            b->setText(e.KatalogName);
+        b->setText(e.KatalogName);
     }
     m_statusPanels[5]->setText(e.PrgBilgi);
     m_statusPanels[5]->setToolTip(e.PrgBilgi);
@@ -1104,7 +1127,11 @@ void TfrmListeMain::ApplyServerSettings(const ServerSettingsEffects &e)
         startNow(QStringLiteral("tmrBannerRight"), plan.bannerInterval);
     if (plan.yuruyenYazi)
         m_timers.value(QStringLiteral("tmrYuruyenYazi"))->start();
+}
 
+void TfrmListeMain::applyUserTypeRules(const ServerSettingsEffects &e)
+{
+    const TimerPlan plan = PlanTimers(e, m_user.KullaniciTipi, m_user.SiparisMessage, m_user.PosMessage, m_props.BannerSure);
     // User type 2: exports, endorsement column, the staff page and its notifications.
     if (m_user.KullaniciTipi == 2) {
         for (const char *name : {"mnItemArama_Excel", "mnItemSepet_Excel"})
@@ -1282,17 +1309,51 @@ void TfrmListeMain::EnableEndOfStartupTimers()
 
 // ---------------------------------------------------------------- saved layout
 
-QString TfrmListeMain::savedLayoutFile() const { return ProgramFilePath(QStringLiteral("layout.ini")); }
+QString TfrmListeMain::savedLayoutFile() const
+{
+    // The user's own configuration folder: every Windows account had its own layout, and the program
+    // folder may not be writable.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("layout.ini"));
+}
+
+namespace {
+
+// The part of a grid's layout that is kept: the widths (of the named columns, or of all), and the
+// visibility only where it is the user's own choice (elsewhere it follows the server's column flags).
+QVariantMap keptLayout(const QVariantMap &full, const DataGrid *grid)
+{
+    const bool visibility = grid->property("layoutVisibility").toBool();
+    const QStringList columns = grid->property("layoutColumns").toStringList();
+    QVariantMap out;
+    for (auto it = full.cbegin(); it != full.cend(); ++it) {
+        if (!columns.isEmpty() && !columns.contains(it.key(), Qt::CaseInsensitive))
+            continue;
+        QVariantMap entry = it.value().toMap();
+        if (!visibility)
+            entry.remove(QStringLiteral("visible"));
+        out.insert(it.key(), entry);
+    }
+    return out;
+}
+
+} // namespace
 
 QString TfrmListeMain::savedLayoutGroup() const
 {
     return m_props.FCompanyBr.isEmpty() ? QStringLiteral("default") : m_props.FCompanyBr;
 }
 
-void TfrmListeMain::registerLayoutGrid(DataGrid *grid)
+void TfrmListeMain::registerLayoutGrid(DataGrid *grid, LayoutKeep keep, const QStringList &columns)
 {
     if (!grid)
         return;
+    grid->setProperty("layoutVisibility", keep == LayoutKeep::WidthsAndVisibility);
+    grid->setProperty("layoutColumns", columns);
+    restoreLayoutGrid(grid);
+}
+
+void TfrmListeMain::restoreLayoutGrid(DataGrid *grid)
+{
     if (!m_layoutGrids.contains(grid))
         m_layoutGrids << grid;
     grid->setStyles(m_gridStyles);
@@ -1300,7 +1361,7 @@ void TfrmListeMain::registerLayoutGrid(DataGrid *grid)
     s.beginGroup(savedLayoutGroup());
     const QVariant stored = s.value(QStringLiteral("grid/") + grid->objectName());
     if (stored.isValid())
-        grid->restoreLayout(stored.toMap());
+        grid->restoreLayout(keptLayout(stored.toMap(), grid));
 }
 
 void TfrmListeMain::registerLayoutCheckBox(QCheckBox *box)
@@ -1323,7 +1384,7 @@ void TfrmListeMain::restoreSavedLayout()
     m_layoutChecks.removeAll(nullptr);
     const QList<QPointer<DataGrid>> grids = m_layoutGrids;
     for (const auto &g : grids)
-        registerLayoutGrid(g);
+        restoreLayoutGrid(g);
     const QList<QPointer<QCheckBox>> checks = m_layoutChecks;
     for (const auto &c : checks)
         registerLayoutCheckBox(c);
@@ -1331,12 +1392,13 @@ void TfrmListeMain::restoreSavedLayout()
 
 void TfrmListeMain::storeSavedLayout()
 {
+    QDir().mkpath(QFileInfo(savedLayoutFile()).absolutePath());
     QSettings s(savedLayoutFile(), QSettings::IniFormat);
     s.remove(savedLayoutGroup()); // the company's key is written afresh
     s.beginGroup(savedLayoutGroup());
     for (const auto &g : m_layoutGrids)
         if (g)
-            s.setValue(QStringLiteral("grid/") + g->objectName(), g->saveLayout());
+            s.setValue(QStringLiteral("grid/") + g->objectName(), keptLayout(g->saveLayout(), g));
     for (const auto &c : m_layoutChecks)
         if (c)
             s.setValue(QStringLiteral("check/") + c->objectName(), c->isChecked());
@@ -1388,19 +1450,56 @@ void TfrmListeMain::ProgramClose()
     storeSavedLayout();
 }
 
+void TfrmListeMain::HookDimming()
+{
+    if (m_dimmingHooked)
+        return;
+    m_dimmingHooked = true;
+    qApp->installEventFilter(this);
+    UpdateDimming();
+}
+
+void TfrmListeMain::UpdateDimming()
+{
+    // The layer follows whether a modal dialog is open right now, whatever order the window-system
+    // events came in (a web page created under a dialog sends its own).
+    QWidget *modal = QApplication::activeModalWidget();
+    const bool dim = m_dimmingHooked && m_props.EkrarKarartma && modal && modal != this && isVisible();
+    if (dim) {
+        m_dimming->setGeometry(rect());
+        m_dimming->raise();
+        m_dimming->show();
+    } else if (m_dimming->isVisible()) {
+        m_dimming->hide();
+    }
+}
+
+bool TfrmListeMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window shown or hidden may be a modal dialog opening or closing: look again once the window
+    // system has settled.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Close:
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow() && !m_dimmingCheckQueued) {
+            m_dimmingCheckQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_dimmingCheckQueued = false;
+                UpdateDimming();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool TfrmListeMain::event(QEvent *event)
 {
-    // A modal dialog over the window blocks it: that is when the screen is dimmed.
-    if (event->type() == QEvent::WindowBlocked) {
-        if (m_modalDepth++ == 0 && m_props.EkrarKarartma) {
-            m_dimming->setGeometry(rect());
-            m_dimming->raise();
-            m_dimming->show();
-        }
-    } else if (event->type() == QEvent::WindowUnblocked) {
-        if (m_modalDepth > 0 && --m_modalDepth == 0)
-            m_dimming->hide();
-    }
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        UpdateDimming();
     return QMainWindow::event(event);
 }
 

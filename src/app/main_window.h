@@ -126,8 +126,11 @@ public:
     void setTimerHandler(const QString &name, std::function<void()> handler);
     // How many lines the current customer's basket has (asked by the close flow).
     void setBasketLineCounter(std::function<int()> counter) { m_basketLines = std::move(counter); }
-    // Grids and check boxes kept in the saved layout, by objectName.
-    void registerLayoutGrid(DataGrid *grid);
+    // Grids and check boxes kept in the saved layout, by objectName. A grid keeps its column widths
+    // (of `columns` only, when given), and the columns' visibility only with WidthsAndVisibility:
+    // elsewhere visibility follows the server's column flags.
+    enum class LayoutKeep { Widths, WidthsAndVisibility };
+    void registerLayoutGrid(DataGrid *grid, LayoutKeep keep = LayoutKeep::Widths, const QStringList &columns = {});
     void registerLayoutCheckBox(QCheckBox *box);
     DataGrid *findGrid(const QString &name) const;
     // An action of the window or of a page in it, by name; nullptr after reporting the miss.
@@ -164,6 +167,12 @@ public:
     void ShowCustomerInfo();
 
     TFormArkaplan *dimmingWindow() const { return m_dimming; }
+    // Step 21 of the start-up: from now on the window is dimmed while a modal dialog is open (when
+    // EkrarKarartma is on).
+    void HookDimming();
+    bool dimmingHooked() const { return m_dimmingHooked; }
+    // Shows or hides the dimming layer for the modal state of this moment.
+    void UpdateDimming();
 
 Q_SIGNALS:
     // A toolbar button opened a page.
@@ -174,6 +183,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     // LayoutTarget: each reports a name that finds nothing (name_lookup.h).
@@ -192,6 +202,9 @@ private:
     DataGrid *gridWithColumn(const QString &grid, const QString &column) const;
     // The default date ranges on the date fields inside `within` that carry their names.
     static void applyDateRanges(QWidget *within);
+    void applyServerSettingsRow(const ServerSettingsEffects &effects);
+    void applyUserTypeRules(const ServerSettingsEffects &effects);
+    void restoreLayoutGrid(DataGrid *grid);
     void buildToolbars();
     void buildWorkArea();
     void buildSidePanels();
@@ -235,7 +248,8 @@ private:
     QTimer *m_activeTimer = nullptr;
     int m_activeSeconds = 0;
     bool m_appActive = false;
-    int m_modalDepth = 0;
+    bool m_dimmingHooked = false;
+    bool m_dimmingCheckQueued = false;
     QList<QPointer<DataGrid>> m_layoutGrids;
     QList<QPointer<QCheckBox>> m_layoutChecks;
     GridStyles m_gridStyles;

@@ -67,6 +67,9 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
             dialog.Zorunlu = true;
             dialog.exec();
         }
+        // A fault there may have ended the program ("Çıkış" in the error report, a lost connection).
+        if (!window.loginFlag())
+            return false;
     }
 
     // 3. Pending messages.
@@ -163,7 +166,8 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
     if (QAction *item = window.namedAction(QStringLiteral("mmStokHareket")))
         item->setEnabled(item->isVisible());
 
-    // 21 (dimming) is the window's own; 22.
+    // 21. Modal dialogs dim the window from now on; 22.
+    window.HookDimming();
     window.EnableEndOfStartupTimers();
     return true;
 }

@@ -312,6 +312,14 @@ void TAramaSayfasi::buildCriteria()
     grid->addWidget(cmbAlt1, 3, 1);
     grid->addWidget(label(QStringLiteral("Alt Ürün Grubu 2"), "lblAltKategori2"), 2, 2);
     grid->addWidget(cmbAlt2, 3, 2);
+    // Each box is named by its caption (screen readers, automation).
+    const std::pair<const char *, QWidget *> captions[] = {
+        {"lblHizliArama", edtHizliArama}, {"lblTedarikci", cmbMarka}, {"lblAracMarka", cmbAracMarka},
+        {"lblAracModel", cmbModel},       {"lblStokDurumu", cmbDurum}, {"lblAnaKategori", cmbAna},
+        {"lblAltKategori", cmbAlt1},      {"lblAltKategori2", cmbAlt2}};
+    for (const auto &[name, box] : captions)
+        if (auto *l = m_criteria->findChild<QLabel *>(QString::fromLatin1(name)))
+            l->setBuddy(box);
     auto *checks = new QHBoxLayout;
     checks->addWidget(chkKmp);
     checks->addWidget(chkYeni);

@@ -37,12 +37,32 @@ QString demangle(const char *name)
 bool HataKontrol(const QString &message)
 {
     static const char *const texts[] = {
+        // The Windows drivers' texts.
         "Parametre nesnesi hatalı tanımlanmış.",
         "cannot perform this operation on a closed dataset",
         "[DBNETLIB][Connection",
         "Bağlantı başarısız oldu",
         "Socket Error # 10053",
         "Socket Error # 10054",
+        // The embedded server's link, and the main connection that is not open (any engine).
+        "The database connection is closed",
+        "The main database connection is not open",
+        // ODBC: the SQLSTATEs of a broken, refused or timed-out link, as the ODBC link reports them.
+        "(SQLSTATE 08S01)",
+        "(SQLSTATE 08001)",
+        "(SQLSTATE 08003)",
+        "(SQLSTATE 08007)",
+        "(SQLSTATE HYT00)",
+        "(SQLSTATE HYT01)",
+        // FreeTDS's own texts for a link that broke or could not be made.
+        "Communication link failure",
+        "Unexpected EOF from the server",
+        "Read from the server failed",
+        "Write to the server failed",
+        "Adaptive Server connection failed",
+        "Adaptive Server connection timed out",
+        "Adaptive Server is unavailable or does not exist",
+        "Unable to connect to data source",
     };
     for (const char *t : texts) {
         if (message.contains(QString::fromUtf8(t), Qt::CaseSensitive))

@@ -11,7 +11,9 @@ namespace varendo {
 
 class TDataListeModul;
 
-// True when the message holds one of the lost-connection texts (case-sensitive substrings).
+// True when the message holds one of the lost-connection texts (case-sensitive substrings): the
+// Windows drivers' texts, the embedded server's closed link, the ODBC link's SQLSTATEs of a lost link
+// (08S01, 08001, 08003, 08007, HYT00, HYT01) and FreeTDS's own texts.
 bool HataKontrol(const QString &message);
 
 // The error log: the program file's path with its extension replaced by ".log"; a program file

@@ -46,12 +46,14 @@ void setUpWindow(QDialog *dialog)
     dialog->setWindowModality(Qt::ApplicationModal);
 }
 
-// Centred on the active window (the main window while the program runs), else on the screen.
-void centre(QDialog *dialog)
+// Centred on the main window while it is on the screen, else on the active window, else on the screen.
+void centre(QDialog *dialog, QWidget *mainWindow)
 {
     dialog->adjustSize();
     QRect area;
-    if (QWidget *owner = QApplication::activeWindow(); owner && owner != dialog)
+    if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized())
+        area = mainWindow->frameGeometry();
+    else if (QWidget *owner = QApplication::activeWindow(); owner && owner != dialog)
         area = owner->frameGeometry();
     else if (QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
@@ -184,14 +186,14 @@ TfrmSorgu::TfrmSorgu(const QString &text, QWidget *parent) : QDialog(parent)
 void DialogPresenter::showMessage(const QString &text, int kind)
 {
     auto form = std::make_unique<TfrmUyari>(text, kind, QApplication::activeWindow());
-    centre(form.get());
+    centre(form.get(), m_main);
     form->exec();
 }
 
 bool DialogPresenter::askQuestion(const QString &text)
 {
     auto form = std::make_unique<TfrmSorgu>(text, QApplication::activeWindow());
-    centre(form.get());
+    centre(form.get(), m_main);
     return form->exec() == QDialog::Accepted;
 }
 

@@ -3,6 +3,7 @@
 #include "messages.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -36,12 +37,17 @@ public:
     QPushButton *btnHayir;
 };
 
-// Shows the real dialogs, modal, centred on the active window.
+// Shows the real dialogs, modal, above the active window and centred on the main window (on the
+// active window, or the screen, while there is no main window on the screen).
 class DialogPresenter : public MessagePresenter {
 public:
+    void setMainWindow(QWidget *window) { m_main = window; }
     void showMessage(const QString &text, int kind) override;
     bool askQuestion(const QString &text) override;
     void showSystemError(const QString &text, const QString &caption) override;
+
+private:
+    QPointer<QWidget> m_main;
 };
 
 } // namespace varendo

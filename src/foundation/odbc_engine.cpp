@@ -8,9 +8,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace varendo {
 
@@ -19,13 +24,46 @@ namespace {
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
-// The driver's own message, without anything secret it may quote back.
-DbError driverError(const QSqlError &error, const QString &fallback)
+// The SQLSTATE of the first diagnostic record of an ODBC handle (statement or connection), empty
+// when there is none. Qt's error text leaves it out, but it is what tells a lost link from a bad
+// statement.
+QString sqlState(const QVariant &handle, SQLSMALLINT handleType)
+{
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0)
+        return QString();
+    SQLHANDLE h = *static_cast<SQLHANDLE const *>(handle.constData());
+    if (!h)
+        return QString();
+    SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    const SQLRETURN r = SQLGetDiagRec(handleType, h, 1, state, &native, nullptr, 0, &length);
+    if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO)
+        return QString();
+    return QString::fromLatin1(reinterpret_cast<const char *>(state)).trimmed();
+}
+
+// The driver's own message, without anything secret it may quote back, followed by the SQLSTATE of
+// the failing handle when the driver gives one ("... (SQLSTATE 08S01)").
+DbError driverError(const QSqlError &error, const QString &fallback, const QString &state = QString())
 {
     QString text = error.text().trimmed();
     if (text.isEmpty())
         text = fallback;
-    return DbError(RedactSecrets(text));
+    text = RedactSecrets(text);
+    if (!state.isEmpty())
+        text += QStringLiteral(" (SQLSTATE ") + state + QLatin1Char(')');
+    return DbError(text);
+}
+
+DbError driverError(const QSqlQuery &q, const QString &fallback)
+{
+    return driverError(q.lastError(), fallback, q.result() ? sqlState(q.result()->handle(), SQL_HANDLE_STMT) : QString());
+}
+
+DbError driverError(const QSqlDatabase &d, const QString &fallback)
+{
+    return driverError(d.lastError(), fallback, d.driver() ? sqlState(d.driver()->handle(), SQL_HANDLE_DBC) : QString());
 }
 
 QVariant lookup(const QHash<QString, QVariant> &byLowerName, const QString &name, bool *found)
@@ -267,7 +305,7 @@ RowSet OdbcEngine::execute(const QString &statement, const QVariantHash &params)
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(ps.sql))
-        throw driverError(q.lastError(), QStringLiteral("The statement could not be prepared"));
+        throw driverError(q, QStringLiteral("The statement could not be prepared"));
     for (const QString &name : ps.names) {
         bool found = false;
         const QVariant v = lookup(byLower, name, &found);
@@ -276,7 +314,7 @@ RowSet OdbcEngine::execute(const QString &statement, const QVariantHash &params)
         q.addBindValue(v);
     }
     if (!q.exec())
-        throw driverError(q.lastError(), QStringLiteral("The statement failed"));
+        throw driverError(q, QStringLiteral("The statement failed"));
     m_rowsAffected = q.numRowsAffected();
     return firstResult(q);
 }
@@ -344,11 +382,11 @@ RowSet OdbcEngine::callProcedure(const QString &procedure, QList<ProcParam> &par
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(batch.sql))
-        throw driverError(q.lastError(), QStringLiteral("The procedure call could not be prepared"));
+        throw driverError(q, QStringLiteral("The procedure call could not be prepared"));
     for (const QVariant &v : batch.binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw driverError(q.lastError(), QStringLiteral("The procedure call failed"));
+        throw driverError(q, QStringLiteral("The procedure call failed"));
     m_rowsAffected = q.numRowsAffected();
 
     QList<RowSet> results;
@@ -357,7 +395,7 @@ RowSet OdbcEngine::callProcedure(const QString &procedure, QList<ProcParam> &par
             results << readRows(q);
     } while (q.nextResult());
     if (q.lastError().isValid())
-        throw driverError(q.lastError(), QStringLiteral("The procedure call failed"));
+        throw driverError(q, QStringLiteral("The procedure call failed"));
 
     if (!batch.outputs.isEmpty()) {
         if (results.isEmpty() || results.last().rowCount() != 1)
@@ -396,12 +434,12 @@ QList<ProcParam> OdbcEngine::procedureParameters(const QString &procedure)
         sql += QStringLiteral(" AND SPECIFIC_SCHEMA = ?");
     sql += QStringLiteral(" AND ORDINAL_POSITION > 0 ORDER BY ORDINAL_POSITION");
     if (!q.prepare(sql))
-        throw driverError(q.lastError(), QStringLiteral("The parameter list could not be read"));
+        throw driverError(q, QStringLiteral("The parameter list could not be read"));
     q.addBindValue(name);
     if (!schema.isEmpty())
         q.addBindValue(schema);
     if (!q.exec())
-        throw driverError(q.lastError(), QStringLiteral("The parameter list could not be read"));
+        throw driverError(q, QStringLiteral("The parameter list could not be read"));
 
     QList<ProcParam> out;
     ProcParam ret;
@@ -435,21 +473,21 @@ void OdbcEngine::beginTransaction()
 {
     QSqlDatabase d = db();
     if (!d.transaction())
-        throw driverError(d.lastError(), QStringLiteral("The transaction could not be started"));
+        throw driverError(d, QStringLiteral("The transaction could not be started"));
 }
 
 void OdbcEngine::commit()
 {
     QSqlDatabase d = db();
     if (!d.commit())
-        throw driverError(d.lastError(), QStringLiteral("The transaction could not be committed"));
+        throw driverError(d, QStringLiteral("The transaction could not be committed"));
 }
 
 void OdbcEngine::rollback()
 {
     QSqlDatabase d = db();
     if (!d.rollback())
-        throw driverError(d.lastError(), QStringLiteral("The transaction could not be rolled back"));
+        throw driverError(d, QStringLiteral("The transaction could not be rolled back"));
 }
 
 bool OdbcEngine::isOpen() const

@@ -2,6 +2,8 @@
 
 #include "ansi_text.h"
 
+#include <QHash>
+
 namespace varendo {
 
 namespace {
@@ -16,12 +18,30 @@ int alphabetIndex(QChar c)
     return -1;
 }
 
+// The Windows-1254 code page both ways: byte -> character, and character -> byte for the 256 characters
+// the code page has (its few undefined bytes stand for the character with the same code).
+struct CodePage {
+    QChar toChar[256];
+    QHash<char16_t, unsigned char> toByte;
+    CodePage()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QString c = FromAnsi(QByteArray(1, char(b)));
+            toChar[b] = c.size() == 1 ? c.at(0) : QChar(char16_t(b));
+            toByte.insert(toChar[b].unicode(), static_cast<unsigned char>(b));
+        }
+    }
+};
+
+const CodePage &codePage()
+{
+    static const CodePage page;
+    return page;
+}
+
 unsigned byteCode(QChar c)
 {
-    if (c.unicode() <= 0xFF)
-        return c.unicode();
-    const QByteArray ansi = ToAnsi(QString(c)); // '?' when there is none
-    return ansi.isEmpty() ? unsigned('?') : static_cast<unsigned char>(ansi.at(0));
+    return codePage().toByte.value(c.unicode(), static_cast<unsigned char>('?'));
 }
 
 } // namespace
@@ -66,7 +86,7 @@ QString DecodeText(const QString &text)
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            out += QChar(char16_t((accumulator >> bits) & 0xFF));
+            out += codePage().toChar[(accumulator >> bits) & 0xFF];
         }
         accumulator &= (1u << bits) - 1;
     }

@@ -10,12 +10,13 @@ namespace varendo {
 inline constexpr char kTextCodecAlphabet[] =
     "tF0iHbkNJ8jqnaXzUQD+vm/MLxEAVpBOuWoIG17yTef9hrSw2ZlcC4Kd6Ysg5RP3";
 
-// Characters are taken as 8-bit codes: a character up to U+00FF is its own code; a character above
-// takes its Windows-1254 byte (so "ş" is written as 0xFE), or '?' when it has none.
+// Characters are taken as their Windows-1254 (Turkish ANSI) bytes, the code page the stored values
+// were written in: "ş" is 0xFE. A character the code page does not have is written as '?'.
 QString EncodeText(const QString &text);
 
-// The reverse; every output character has a code 0..255 (Latin-1), so "ş" encoded comes back as "þ".
-// Decoding stops at the first character outside the alphabet (for example "=" or a space).
+// The reverse: the bytes are read as Windows-1254, so any Windows-1254 text comes back exactly
+// ("ş" stays "ş"). Decoding stops at the first character outside the alphabet (for example "=" or a
+// space).
 QString DecodeText(const QString &text);
 
 } // namespace varendo

@@ -86,16 +86,25 @@ RowSet LoadReceipts(StatementEngine &engine, const QString &cariKodu)
 
 QString InstallDemoPaymentSite(const QString &folder)
 {
+    // The payment page and the second payment system's page, each also without its extension (the
+    // addresses are built without one).
     QDir().mkpath(folder + QStringLiteral("/Home"));
-    QFile src(QStringLiteral(":/varendo/orders/demo-pay/IndexNewLite.html"));
-    if (src.open(QIODevice::ReadOnly)) {
+    const std::pair<const char *, const char *> pages[] = {
+        {":/varendo/orders/demo-pay/IndexNewLite.html", "/Home/IndexNewLite"},
+        {":/varendo/orders/demo-pay/sanalpos3.html", "/sanalpos3"},
+    };
+    for (const auto &[resource, target] : pages) {
+        QFile src(QString::fromLatin1(resource));
+        if (!src.open(QIODevice::ReadOnly))
+            continue;
         const QByteArray page = src.readAll();
-        for (const QString &name : {QStringLiteral("/Home/IndexNewLite"), QStringLiteral("/Home/IndexNewLite.html")}) {
-            QFile existing(folder + name);
+        const QString name = QString::fromLatin1(target);
+        for (const QString &path : {QString(folder + name), QString(folder + name + QStringLiteral(".html"))}) {
+            QFile existing(path);
             if (existing.open(QIODevice::ReadOnly) && existing.readAll() == page)
                 continue;
             existing.close();
-            QFile out(folder + name);
+            QFile out(path);
             if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 out.write(page);
         }

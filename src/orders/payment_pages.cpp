@@ -228,7 +228,7 @@ void TPaymentPages::tabPos2Show()
     try {
         if (m_props.SanalPOsUrl2.isEmpty())
             return;
-        loadInto(2, SecondSystemAddress(m_props.SanalPOsUrl2, m_user));
+        loadInto(2, SecondSystemAddress(ResolvePaymentBase(m_props.SanalPOsUrl2), m_user));
     } catch (...) {
     }
 }

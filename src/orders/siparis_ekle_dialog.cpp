@@ -145,6 +145,10 @@ TfrmSiparisEkle::TfrmSiparisEkle(QuantityDialogLogic &logic, const SearchGridVie
     unit->setObjectName(QStringLiteral("lblBirim"));
     qtyRow->addWidget(unit);
     form->addRow(QStringLiteral("Miktar :"), qtyRow);
+    // Screen readers and automation find the fields by their captions.
+    lblStok->setBuddy(findChild<QLineEdit *>(QStringLiteral("edtStokKodu")));
+    if (auto *l = qobject_cast<QLabel *>(form->labelForField(qtyRow)))
+        l->setBuddy(m_miktar);
 
     auto *info = new QLabel(QStringLiteral("Min. Sipariş: %1").arg(EffectiveMinimum(p.MinSiparis)));
     info->setObjectName(QStringLiteral("lblMinSiparis"));

@@ -4,6 +4,8 @@
 #include "error_handling.h"
 #include "main_window.h"
 #include "name_lookup.h"
+#include "message_dialogs.h"
+#include "lookup_dialog.h"
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
@@ -60,6 +62,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.isValid());
         qputenv("VARENDO_HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
     }
 
     void init()
@@ -305,6 +308,7 @@ private Q_SLOTS:
         for (const char *name : {"tmrBannerLeft", "tmrBannerRight", "tmrFooter"})
             w.setTimerHandler(QString::fromLatin1(name), [&ticked, name] { ticked << QString::fromLatin1(name); });
         ServerSettingsEffects e;
+        e.loaded = true;
         e.YuruyenYazi = yuruyen;
         e.UstBanner = ust;
         e.AltBanner = alt;
@@ -605,11 +609,39 @@ private Q_SLOTS:
         QCOMPARE(w.statusPanelText(4), QStringLiteral("Tel: 0212 555 00 00"));
         QCOMPARE(w.nameBar()->text(), QStringLiteral("Özgür Oto Yedek Parça (Merkez)"));
         ServerSettingsEffects e;
+        e.loaded = true;
         e.PrgBilgi = QStringLiteral("Destek: 0850");
         e.MusteriIsim = false;
         w.ApplyServerSettings(e);
         QCOMPARE(w.statusPanelText(5), QStringLiteral("Destek: 0850"));
         QVERIFY(w.nameBar()->isHidden());
+    }
+
+    // No settings row leaves the window as it is (only the user-type rules apply); a row with an empty
+    // catalogue name gives the catalogue button an empty caption.
+    void settingsRowOrNone()
+    {
+        TProperties props;
+        TProgramUser user;
+        user.KullaniciTipi = 2;
+        TfrmListeMain w(props, user);
+        w.ShowCustomer();
+        QToolButton *katalog = w.toolButton(QStringLiteral("btnTaccat"));
+        const QString caption = katalog->text();
+        QVERIFY(!caption.isEmpty());
+        QVERIFY(!w.nameBar()->isHidden());
+        w.ApplyServerSettings(ServerSettingsEffects()); // no row
+        QCOMPARE(katalog->text(), caption);
+        QVERIFY(!w.nameBar()->isHidden());
+        QVERIFY(w.toolButton(QStringLiteral("btnSatisDestek"))->property("shown").toBool());
+
+        ServerSettingsEffects e;
+        e.loaded = true;
+        e.IsKatalog = true;
+        e.MusteriIsim = true;
+        w.ApplyServerSettings(e);
+        QCOMPARE(katalog->text(), QString());
+        QVERIFY(katalog->property("shown").toBool());
     }
 
     void savedLayoutPerCompany()
@@ -631,37 +663,146 @@ private Q_SLOTS:
             w.ProgramClose();
             return std::pair{restored, restoredCheck};
         };
-        QFile::remove(m_home.filePath(QStringLiteral("layout.ini")));
+        {
+            TProperties props;
+            TProgramUser user;
+            TfrmListeMain w(props, user);
+            // The user's own configuration folder, not the program folder.
+            QVERIFY2(w.savedLayoutFile().startsWith(m_home.filePath(QStringLiteral("config")) + QLatin1Char('/')),
+                     qPrintable(w.savedLayoutFile()));
+            QFile::remove(w.savedLayoutFile());
+        }
         QCOMPARE(run(QStringLiteral("Fidmar"), 250, true).first, 80);
         QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{80, false}));
         QCOMPARE(run(QStringLiteral("Fidmar"), 250, true), (std::pair{250, true}));
         QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{140, false}));
     }
 
+    // The saved layout keeps column widths; column visibility comes from the server's flags and is
+    // kept only for grids whose visibility the user sets (and only the named columns when given).
+    void savedLayoutKeepsWidthsNotVisibility()
+    {
+        auto run = [](bool hide) {
+            TProperties props;
+            props.FCompanyBr = QStringLiteral("Kalvor");
+            TProgramUser user;
+            TfrmListeMain w(props, user);
+            DataGrid *search = makeGrid(&w, QStringLiteral("grdAramaTest"), {QStringLiteral("stok_kodu"), QStringLiteral("marka")});
+            DataGrid *approval = makeGrid(&w, QStringLiteral("grdOnayTest"), {QStringLiteral("siparis_no"), QStringLiteral("tutar")});
+            DataGrid *catalogue = makeGrid(&w, QStringLiteral("grdKatalogTest"), {QStringLiteral("adres"), QStringLiteral("baslik")});
+            w.registerLayoutGrid(search);
+            w.registerLayoutGrid(approval, TfrmListeMain::LayoutKeep::WidthsAndVisibility);
+            w.registerLayoutGrid(catalogue, TfrmListeMain::LayoutKeep::Widths, {QStringLiteral("adres")});
+            const QList<int> seen = {search->tableView()->columnWidth(0), int(search->isColumnVisible(QStringLiteral("marka"))),
+                                     approval->tableView()->columnWidth(0), int(approval->isColumnVisible(QStringLiteral("tutar"))),
+                                     catalogue->tableView()->columnWidth(0), catalogue->tableView()->columnWidth(1)};
+            if (hide) {
+                search->setColumnWidth(QStringLiteral("stok_kodu"), 210);
+                search->setColumnVisible(QStringLiteral("marka"), false);
+                approval->setColumnWidth(QStringLiteral("siparis_no"), 190);
+                approval->setColumnVisible(QStringLiteral("tutar"), false);
+                catalogue->setColumnWidth(QStringLiteral("adres"), 170);
+                catalogue->setColumnWidth(QStringLiteral("baslik"), 160);
+                w.ProgramClose();
+            }
+            return seen;
+        };
+        run(true);
+        // Widths back; the search grid's hidden column is visible again, the approval grid's stays
+        // hidden; of the catalogue only the named column's width.
+        QCOMPARE(run(false), (QList<int>{210, 1, 190, 0, 170, 80}));
+    }
+
+    // The lookup grid takes the main window's grid colours; the message and question windows centre on
+    // the main window even when another window is the active one.
+    void dialogsFollowTheMainWindow()
+    {
+        TProperties props;
+        props.FP_GridFirstColor = 0x00E0F0FF;
+        props.FP_GridActiveColor = 0x00804020;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        {
+            TBaseRehberForm lookup(nullptr, &w);
+            DataGrid *grid = lookup.findChild<DataGrid *>(QStringLiteral("grdRehber"));
+            QVERIFY(grid);
+            QCOMPARE(grid->tableView()->palette().color(QPalette::Highlight), WindowsColor(props.FP_GridActiveColor));
+            QCOMPARE(grid->model()->styles().oddRow, WindowsColor(props.FP_GridFirstColor));
+        }
+
+        w.setGeometry(300, 200, 900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget other;
+        other.setGeometry(0, 0, 200, 150);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        DialogPresenter presenter;
+        presenter.setMainWindow(&w);
+        QPoint messageCentre, questionCentre;
+        auto answer = [&](QPoint *centre) {
+            QTimer::singleShot(50, this, [centre] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                *centre = dialog->frameGeometry().center();
+                dialog->close();
+            });
+        };
+        answer(&messageCentre);
+        presenter.showMessage(QStringLiteral("Kayıt tamamlandı."), MessagePositive);
+        answer(&questionCentre);
+        presenter.askQuestion(QStringLiteral("Devam edilsin mi?"));
+        const QPoint centre = w.frameGeometry().center();
+        QVERIFY2((messageCentre - centre).manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(messageCentre.x()).arg(messageCentre.y())));
+        QVERIFY2((questionCentre - centre).manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(questionCentre.x()).arg(questionCentre.y())));
+    }
+
     void dimmingBehindModalDialogs_data()
     {
         QTest::addColumn<bool>("dim");
-        QTest::newRow("on") << true;
-        QTest::newRow("off") << false;
+        QTest::addColumn<bool>("hooked");
+        QTest::newRow("on") << true << true;
+        QTest::newRow("off") << false << true;
+        QTest::newRow("on, start-up not finished") << true << false;
     }
     void dimmingBehindModalDialogs()
     {
         QFETCH(bool, dim);
+        QFETCH(bool, hooked);
         TProperties props;
         props.EkrarKarartma = dim;
         TProgramUser user;
         TfrmListeMain w(props, user);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (hooked)
+            w.HookDimming();
         bool seen = false;
+        bool nestedSeen = false;
+        bool afterNested = false;
         QDialog dialog(&w);
         QTimer::singleShot(50, &dialog, [&] {
             seen = w.dimmingWindow()->isVisible();
+            // A second modal window over the first, closed again: the first one still dims.
+            QDialog inner(&dialog);
+            QTimer::singleShot(50, &inner, [&] {
+                nestedSeen = w.dimmingWindow()->isVisible();
+                inner.accept();
+            });
+            inner.exec();
+            QTest::qWait(20);
+            afterNested = w.dimmingWindow()->isVisible();
             dialog.accept();
         });
         dialog.exec();
-        QCOMPARE(seen, dim);
+        QTest::qWait(20);
+        QCOMPARE(seen, dim && hooked);
+        QCOMPARE(nestedSeen, dim && hooked);
+        QCOMPARE(afterNested, dim && hooked);
         QVERIFY(!w.dimmingWindow()->isVisible());
+        // A layer left on the screen by any order of window events never takes the clicks.
+        QVERIFY(w.dimmingWindow()->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 
     void stopwatch()
@@ -845,6 +986,7 @@ private Q_SLOTS:
         w.registerLayoutGrid(grid);
         w.setPageContent(QStringLiteral("tabBugunGirenler"), grid);
         ServerSettingsEffects e;
+        e.loaded = true;
         e.MusteriIsim = true;
         e.YuruyenYazi = true;
         e.PrgBilgi = QStringLiteral("Destek hattı: 0850 000 00 00");

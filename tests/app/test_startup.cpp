@@ -19,6 +19,7 @@
 #include "server_settings.h"
 #include "shell_rules.h"
 #include "startup.h"
+#include "password_hash.h"
 #include "text_codec.h"
 
 #include <QRegularExpression>
@@ -177,6 +178,43 @@ private Q_SLOTS:
         // The new password logs in; the old one no longer does.
         QCOMPARE(p.module.KullaniciGirisTest(QStringLiteral("DEMO02"), QStringLiteral("Yeni1"), 1, false), 0);
         QCOMPARE(p.module.KullaniciGirisTest(QStringLiteral("DEMO02"), QStringLiteral("vuj"), 1, false), 7);
+    }
+
+    // A remembered password with Turkish letters is read back exactly and logs in with "Giriş" alone.
+    void rememberedTurkishPasswordLogsIn()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        const QString password = u"şğİŞĞı-9"_qs;
+        auto setPassword = [](const QString &hash) {
+            Program admin;
+            admin.user.TerninalNo = 1;
+            QCOMPARE(admin.module.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 0);
+            DbQuery q(admin.module.sirket(), QStringLiteral("update tb_carisabit set sifre1=:S where cari_kod=:K"));
+            q.bind(QStringLiteral(":S"), hash);
+            q.bind(QStringLiteral(":K"), QStringLiteral("DEMO04"));
+            q.exec();
+        };
+        setPassword(HashPassword(password));
+        {
+            Program p;
+            loginThroughDialog(p, QStringLiteral("DEMO04"), password, true);
+            QVERIFY(p.window.loginFlag());
+        }
+        QCOMPARE(ReadRememberedLogin().password, password);
+        Program next;
+        TfrmGirisEkrani dialog(next.window, next.module);
+        dialog.setUpdateCheck([] { return false; });
+        QString shown;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->text();
+            dialog.findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+        });
+        dialog.exec();
+        QCOMPARE(shown, password);
+        QVERIFY2(next.window.loginFlag(), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QVERIFY(presenter.messages().isEmpty());
+        setPassword(HashPassword(QStringLiteral("demo")));
     }
 
     // The start-up with its own login dialog, driven like a user would.

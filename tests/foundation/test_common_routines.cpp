@@ -77,11 +77,12 @@ private Q_SLOTS:
         QTest::newRow("two chars") << "ab" << 3;
         QTest::newRow("three chars") << "abc" << 4;
         QTest::newRow("password") << "Pa55w0rd!" << 12;
-        QTest::newRow("latin-1 and control") << QString::fromLatin1("\x01\xff\xfe\x80 x") << 8;
-        QTest::newRow("all bytes") << [] {
+        QTest::newRow("control and ansi letters") << QString::fromUtf8("\x01ÿ€ x") << 7;
+        QTest::newRow("turkish letters") << u"şğİŞĞıüöçÜÖÇ"_qs << 16;
+        QTest::newRow("every windows-1254 character") << [] {
             QString s;
             for (int i = 0; i < 256; ++i)
-                s += QChar(i);
+                s += FromAnsi(QByteArray(1, char(i))).at(0);
             return s;
         }() << 342;
     }
@@ -116,20 +117,32 @@ private Q_SLOTS:
         QCOMPARE(DecodeText(separator + EncodeText("abc")), QString());
     }
 
-    void encodeTakesCharactersAboveLatin1AsTheirAnsiByte_data()
+    void textCodecUsesTheTurkishCodePage_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("decoded");
-        QTest::newRow("turkish letters") << u"şğİ"_qs << u"þðÝ"_qs;
-        QTest::newRow("euro sign") << u"€"_qs << QString(QChar(0x80));
+        QTest::newRow("turkish letters") << u"şğİŞĞı"_qs << u"şğİŞĞı"_qs;
+        QTest::newRow("euro sign") << u"€"_qs << u"€"_qs;
+        // Latin-1 letters that Windows-1254 replaced by Turkish ones have no byte of their own.
+        QTest::newRow("latin-1 only letters") << u"þÐÝ"_qs << "???";
         QTest::newRow("no ansi form") << u"a中b"_qs << "a?b";
         QTest::newRow("outside the BMP") << u"x😀y"_qs << "x?y";
     }
-    void encodeTakesCharactersAboveLatin1AsTheirAnsiByte()
+    void textCodecUsesTheTurkishCodePage()
     {
         QFETCH(QString, text);
         QFETCH(QString, decoded);
         QCOMPARE(DecodeText(EncodeText(text)), decoded);
+    }
+
+    void storedTurkishValuesKeepTheirBytes()
+    {
+        // Written by the earlier program from the Windows-1254 bytes of the text: the same bytes now
+        // decode to the Turkish letters, and encoding gives the stored value back.
+        const QString stored = QStringLiteral("d717V7vr5zcp3U");
+        QCOMPARE(DecodeText(stored), u"Şifre-ğüİı"_qs);
+        QCOMPARE(EncodeText(u"Şifre-ğüİı"_qs), stored);
+        QCOMPARE(ToAnsi(DecodeText(stored)), QByteArray("\xDE" "ifre-\xF0\xFC\xDD\xFD"));
     }
 
     void ansiConversion_data()

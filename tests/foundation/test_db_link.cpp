@@ -2,6 +2,7 @@
 
 #include "connection_strings.h"
 #include "db_error.h"
+#include "error_handling.h"
 #include "db_query.h"
 #include "fixture_engine.h"
 #include "odbc_engine.h"
@@ -15,6 +16,14 @@
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace varendo;
 using namespace varendo::test;
@@ -327,6 +336,61 @@ private Q_SLOTS:
         db->close();
         QVERIFY(!db->isOpen());
         QVERIFY_THROWS_EXCEPTION(DbError, db->execute(QStringLiteral("select 1"), {}));
+    }
+
+    // FreeTDS against a server that takes the connection and drops it at once (a link that breaks):
+    // the error it raises is one the error handler takes for a lost connection, to reconnect silently.
+    void odbcDroppedLinkIsALostConnection()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        socklen_t length = sizeof address;
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+        QVERIFY(::listen(listener, 8) == 0);
+        std::atomic<int> accepted{0};
+        std::thread server([&] {
+            for (;;) {
+                const int c = ::accept(listener, nullptr, nullptr);
+                if (c < 0)
+                    return; // the listener was shut down
+                ++accepted;
+                ::close(c);
+            }
+        });
+        struct Stop {
+            int fd;
+            std::thread &t;
+            ~Stop()
+            {
+                ::shutdown(fd, SHUT_RDWR);
+                ::close(fd);
+                t.join();
+            }
+        } stop{listener, server};
+
+        ConnectionSpec spec;
+        spec.kind = ConnectionSpec::Kind::Odbc;
+        spec.host = QStringLiteral("127.0.0.1");
+        spec.port = ntohs(address.sin_port);
+        spec.database = QStringLiteral("B2B");
+        spec.userName = QStringLiteral("sa");
+        spec.password = QStringLiteral("TopSecret42");
+        spec.applicationName = QStringLiteral("test.t1.v1");
+        QString message;
+        try {
+            OdbcEngine engine(spec, QStringLiteral("odbc_dropped"), QStringLiteral("FreeTDS"));
+            QFAIL("the server drops every connection");
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        QVERIFY(accepted > 0);
+        QVERIFY2(HataKontrol(message), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("TopSecret42")), qPrintable(message));
     }
 
     // The one real check of the ODBC path: FreeTDS against a port where nothing listens.

@@ -25,6 +25,20 @@ private Q_SLOTS:
         QTest::newRow("connection failed tr") << "Bağlantı başarısız oldu" << true;
         QTest::newRow("10053 inside") << "x Socket Error # 10053\r\nSoftware caused connection abort." << true;
         QTest::newRow("10054 anywhere") << "Read: Socket Error # 10054" << true;
+        QTest::newRow("embedded link closed") << "The database connection is closed." << true;
+        QTest::newRow("odbc link closed") << "The database connection is closed" << true;
+        QTest::newRow("main connection not open") << "The main database connection is not open" << true;
+        QTest::newRow("odbc 08S01") << "[FreeTDS][SQL Server]Write to the server failed (SQLSTATE 08S01)" << true;
+        QTest::newRow("odbc 08001") << "QODBC: Unable to connect (SQLSTATE 08001)" << true;
+        QTest::newRow("odbc 08003") << "Connection not open (SQLSTATE 08003)" << true;
+        QTest::newRow("odbc HYT00") << "[FreeTDS][SQL Server]Query timeout expired (SQLSTATE HYT00)" << true;
+        QTest::newRow("odbc HYT01") << "Connection timeout expired (SQLSTATE HYT01)" << true;
+        QTest::newRow("freetds eof") << "[FreeTDS][SQL Server]Unexpected EOF from the server" << true;
+        QTest::newRow("freetds read") << "[FreeTDS][SQL Server]Read from the server failed" << true;
+        QTest::newRow("freetds unavailable")
+            << "[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist" << true;
+        QTest::newRow("odbc bad statement") << "[FreeTDS][SQL Server]Invalid object name 'tb_x'. (SQLSTATE 42S02)" << false;
+        QTest::newRow("state-like text elsewhere") << "Stok 08S01 bulunamadı" << false;
         QTest::newRow("case differs") << "Cannot perform this operation on a closed dataset" << false;
         QTest::newRow("other socket error") << "Socket Error # 10061" << false;
         QTest::newRow("ordinary") << "Division by zero" << false;

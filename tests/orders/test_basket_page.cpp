@@ -8,6 +8,7 @@
 #include "db_query.h"
 #include "orders_fixture.h"
 #include "order_pages.h"
+#include "payment.h"
 #include "payment_pages.h"
 #include "properties.h"
 #include "recording_presenter.h"
@@ -19,6 +20,7 @@
 #include <QIcon>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #ifdef VARENDO_WITH_WEBENGINE
 #include <QWebEngineView>
@@ -410,6 +413,13 @@ void TestBasketPage::paymentPages()
     QCOMPARE(pages.receiptsGrid()->currentRow(), 0);
     pages.makbuzPage()->resize(900, 300);
     shot(pages.makbuzPage(), "receipts");
+    // "Sanal Pos 2" of the demo opens the local page of the second payment system.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    props.SanalPOsUrl2 = "https://melsop.torval.example/";
+    pages.tabPos2Show();
+    QVERIFY2(QFile::exists(QUrl(BrowsableAddress(pages.lastAddress())).toLocalFile()), qPrintable(pages.lastAddress()));
+    qunsetenv("XDG_DATA_HOME");
     delete pages.duyuruPage();
     delete pages.posPage();
     delete pages.pos2Page();

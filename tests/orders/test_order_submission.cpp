@@ -286,6 +286,16 @@ void TestOrderSubmission::demoPaymentSite()
         QVERIFY2(address.endsWith("/Home/IndexNewLite.html?SiparisOnNo=42"), qPrintable(address));
         QVERIFY(QFile::exists(QUrl(address).toLocalFile()));
     }
+    // The second payment system's demo address leads to a local page too (also the address an older
+    // demo stored without the closing slash).
+    const TProgramUser c = customer();
+    for (const QString &url : {QString("https://melsop.torval.example/"), QString("https://melsop.torval.example/odeme")}) {
+        const QString address = BrowsableAddress(SecondSystemAddress(ResolvePaymentBase(url), c));
+        QVERIFY2(address.startsWith("file://")
+                     && address.endsWith("/sanalpos3.html?Tutar=0&SabitTutar=false&KullId=C1&CariKod=C1&SiparisNo=0"),
+                 qPrintable(address));
+        QVERIFY(QFile::exists(QUrl(address).toLocalFile()));
+    }
     QCOMPARE(ResolvePaymentBase("https://odeme.varendo.test/"), QString("https://odeme.varendo.test/"));
     QCOMPARE(BrowsableAddress("https://odeme.varendo.test/Home/IndexNewLite?SiparisOnNo=1"),
              QString("https://odeme.varendo.test/Home/IndexNewLite?SiparisOnNo=1"));
