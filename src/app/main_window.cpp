@@ -2,6 +2,7 @@
 
 #include "basket_dialogs.h"
 #include "basket_page.h"
+#include "order_approval_page.h"
 #include "payment_pages.h"
 
 #include "base_form.h"
@@ -340,9 +341,21 @@ void TfrmListeMain::buildOrderPages()
     m_orderHost.setTimerHandler = [this](const QString &name, std::function<void()> handler) {
         setTimerHandler(name, std::move(handler));
     };
+    // The order detail opened from the approval list is shown without the dimming.
+    m_orderHost.modalDim = [this](bool on) {
+        m_dimmingSuspended = !on;
+        UpdateDimming();
+    };
     m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
     TBasketPage *sepet = m_orderPages.basket;
-    // The basket and receipt grids are not part of the saved layout (their columns follow the flags).
+    // Saved layout: the approval list's column widths and visibility and its three check boxes. The
+    // basket and receipt grids are not part of it (their columns follow the flags).
+    if (TSiparisOnayPage *onay = m_orderPages.approval) {
+        registerLayoutGrid(onay->grid(), LayoutKeep::WidthsAndVisibility);
+        registerLayoutCheckBox(onay->kilitliGelmesin());
+        registerLayoutCheckBox(onay->mesaj());
+        registerLayoutCheckBox(onay->ses());
+    }
     connect(this, &TfrmListeMain::pageShown, sepet, [sepet](const QString &page) {
         if (page == QLatin1String("tabSepet"))
             sepet->openBasket();
@@ -1464,7 +1477,7 @@ void TfrmListeMain::UpdateDimming()
     // The layer follows whether a modal dialog is open right now, whatever order the window-system
     // events came in (a web page created under a dialog sends its own).
     QWidget *modal = QApplication::activeModalWidget();
-    const bool dim = m_dimmingHooked && m_props.EkrarKarartma && modal && modal != this && isVisible();
+    const bool dim = m_dimmingHooked && !m_dimmingSuspended && m_props.EkrarKarartma && modal && modal != this && isVisible();
     if (dim) {
         m_dimming->setGeometry(rect());
         m_dimming->raise();

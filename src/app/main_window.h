@@ -250,6 +250,7 @@ private:
     bool m_appActive = false;
     bool m_dimmingHooked = false;
     bool m_dimmingCheckQueued = false;
+    bool m_dimmingSuspended = false;
     QList<QPointer<DataGrid>> m_layoutGrids;
     QList<QPointer<QCheckBox>> m_layoutChecks;
     GridStyles m_gridStyles;
