@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "message_dialogs.h"
 #include "program_fixture.h"
+#include "payment.h"
 #include "payment_pages.h"
 #include "program_user.h"
 #include "properties.h"
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace varendo;
 using varendo::testing::Program;
@@ -512,6 +514,14 @@ private Q_SLOTS:
         QVERIFY(!p.window.dimmingWindow()->isVisible());
         QCOMPARE(pressedPageButtons(p.window), QStringList{QStringLiteral("btnSanalPos")});
         shot(&p.window, "payment_after_order");
+        // The demo's second payment system opens its local page as well.
+        if (p.window.isPageVisible(QStringLiteral("tabPos2"))) {
+            p.window.showPage(QStringLiteral("tabPos2"));
+            QTRY_VERIFY(p.window.paymentPages()->lastAddress().contains(QStringLiteral("sanalpos3?")));
+            QVERIFY(QFile::exists(QUrl(BrowsableAddress(p.window.paymentPages()->lastAddress())).toLocalFile()));
+            QTest::qWait(1000);
+            shot(&p.window, "payment_second_system");
+        }
         // A click reaches the window.
         QTest::mouseClick(p.window.toolButton(QStringLiteral("btnArama")), Qt::LeftButton);
         QCOMPARE(p.window.currentPageName(), QStringLiteral("tabArama"));
