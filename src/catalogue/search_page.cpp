@@ -780,6 +780,7 @@ void TAramaSayfasi::buildOemPage()
     mmOem = new QPlainTextEdit(m_oemIcerik);
     mmOem->setObjectName(QStringLiteral("mmOem"));
     mmOem->setReadOnly(true);
+    mmOem->setAccessibleName(QStringLiteral("OEM Numaraları"));
     auto *captions = new QHBoxLayout;
     captions->addWidget(lblOemStokKodu);
     captions->addWidget(lblOemStokAdi, 1);

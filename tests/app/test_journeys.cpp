@@ -44,6 +44,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QUrl>
 
 using namespace varendo;
@@ -299,11 +301,19 @@ private Q_SLOTS:
         StartupHooks hooks;
         hooks.terminate = [] {};
         QVERIFY(RunStartup(p.window, p.module, hooks));
-        for (const char *page : {"tabArama", "tabSepet"}) {
-            p.window.showPage(QString::fromLatin1(page));
+        // Every page and sub-page of the work area the customer can open.
+        const QStackedWidget *area = p.window.findChild<QStackedWidget *>(QStringLiteral("pgcWorkArea"));
+        for (QWidget *pg : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            p.window.showPage(pg->objectName());
             QTest::qWait(20);
             for (const QString &name : unnamedInputs(&p.window))
-                unnamed << QString::fromLatin1(page) + QLatin1Char('/') + name;
+                unnamed << pg->objectName() + QLatin1Char('/') + name;
+            for (QTabWidget *tabs : pg->findChildren<QTabWidget *>())
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    for (const QString &name : unnamedInputs(&p.window))
+                        unnamed << pg->objectName() + QLatin1Char('/') + tabs->widget(i)->objectName() + QLatin1Char('/') + name;
+                }
         }
         QString code;
         {
@@ -395,8 +405,10 @@ private Q_SLOTS:
         QVERIFY(!started);
         QVERIFY(!p->window.isVisible());
         QVERIFY(!p->window.loginFlag());
+        // No dialog is left over the ended program.
+        QVERIFY(!QApplication::activeModalWidget());
         for (QWidget *w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible() || w->isHidden(), qPrintable(w->objectName()));
+            QVERIFY2(!qobject_cast<TfrmUserPasswordChange *>(w) && !qobject_cast<TfrmHata *>(w), qPrintable(w->objectName()));
         if (lostConnection) {
             QCOMPARE(reports, 0);
             QCOMPARE(presenter.messages(), QStringList{QString::fromUtf8(TDataListeModul::LostConnectionMessage)});
