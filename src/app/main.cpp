@@ -6,6 +6,7 @@
 #include "error_report_dialog.h"
 #include "file_version.h"
 #include "main_window.h"
+#include "popup_message.h"
 #include "messages.h"
 #include "message_dialogs.h"
 #include "program_user.h"
@@ -57,6 +58,10 @@ int main(int argc, char *argv[])
     window.resize(1400, 900);
     window.showMaximized();
     // The start-up runs once the window is on the screen (login dialog first).
-    QTimer::singleShot(0, &window, [&] { RunStartup(window, module, StartupHooks()); });
+    QTimer::singleShot(0, &window, [&] {
+        StartupHooks hooks;
+        hooks.loadNotificationSound = [] { PreloadAlertSound(); }; // staff: the order alert's sound
+        RunStartup(window, module, hooks);
+    });
     return app.exec();
 }

@@ -382,7 +382,7 @@ TSiparisTakipPage::TSiparisTakipPage(TProgramUser &user, const QString &onay, QW
     m_lines->addColumn(col(lp + QStringLiteral("Miktar"), QStringLiteral("miktar"), QStringLiteral("Miktar"), 60, kQuantityMask));
     m_lines->addColumn(col(lp + QStringLiteral("NetFiat"), QStringLiteral("net_fiat"), QStringLiteral("Net Fiyat"), 80, kAmountMask));
     m_lines->addColumn(col(lp + QStringLiteral("NetTutar"), QStringLiteral("nettutar"), QStringLiteral("Net Tutar"), 90, kAmountMask));
-    m_lines->addColumn(col(lp + QStringLiteral("KdvNetTutar"), QStringLiteral("kdvnettutar"), QStringLiteral("Kdv Dahil Net Tutar "), 110, kAmountMask));
+    m_lines->addColumn(col(lp + QStringLiteral("KdvNetTutar"), QStringLiteral("kdvnettutar"), QStringLiteral("Kdv Dahil Net Tutar "), 140, kAmountMask));
     if (approved) {
         m_lines->addColumn(col(lp + QStringLiteral("KayitId"), QStringLiteral("KAYIT_ID"), QStringLiteral("Kaydeden"), 80));
         m_lines->addColumn(col(lp + QStringLiteral("GonderenId"), QStringLiteral("GONDEREN_ID"), QStringLiteral("Gönderen"), 80));

@@ -129,9 +129,9 @@ QByteArray AlertSoundWav()
     return wav;
 }
 
-void PlayAlertSound()
-{
 #ifdef VARENDO_WITH_MULTIMEDIA
+static QSoundEffect *alertEffect()
+{
     static QSoundEffect *effect = nullptr;
     if (!effect) {
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -145,7 +145,21 @@ void PlayAlertSound()
         effect->setSource(QUrl::fromLocalFile(path));
         effect->setVolume(0.8);
     }
-    effect->play();
+    return effect;
+}
+#endif
+
+void PreloadAlertSound()
+{
+#ifdef VARENDO_WITH_MULTIMEDIA
+    alertEffect();
+#endif
+}
+
+void PlayAlertSound()
+{
+#ifdef VARENDO_WITH_MULTIMEDIA
+    alertEffect()->play();
 #else
     QApplication::beep();
 #endif

@@ -15,6 +15,8 @@ QWidget *PopupMessage(const QString &message, const QString &countText, std::fun
 
 // Plays the program's alert sound without waiting. The sound file is written on first use.
 void PlayAlertSound();
+// Loads the alert sound now (staff users at start-up), so the first alert plays at once.
+void PreloadAlertSound();
 // The alert sound as WAV bytes (a short two-tone chime of our own).
 QByteArray AlertSoundWav();
 

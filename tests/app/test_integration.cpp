@@ -285,6 +285,7 @@ private Q_SLOTS:
 
         // The user's hands: the login, the line edit, the accounting approval, the transfer, the preview.
         enum Step { Login, Edit, Approve, Transfer, Done } step = Login;
+        bool dimmedUnderDetail = true;
         int previews = 0;
         QTimer driver;
         driver.setInterval(20);
@@ -311,6 +312,7 @@ private Q_SLOTS:
                         QTimer::singleShot(0, detail, [detail] { detail->satirDuzenle(0); });
                     } else if (step == Approve) {
                         step = Transfer;
+                        dimmedUnderDetail = p.window.dimmingWindow()->isVisible();
                         shot(detail, "7_order_detail");
                         QTimer::singleShot(0, detail, [detail] {
                             detail->findChild<QPushButton *>(QStringLiteral("btnMuhasebeOnay"))->click();
@@ -364,6 +366,7 @@ private Q_SLOTS:
         page->grid()->setCurrentRow(rowOf());
         page->siparisAc();
         QCOMPARE(step, Transfer);
+        QVERIFY(!dimmedUnderDetail); // the modal-dim handlers are off while the order is open
         QCOMPARE(scalar(db, QStringLiteral("select top 1 miktar as N from tb_siparisdetay where siparis_no=%1 order by inckeyno")
                                 .arg(order)), 7.0);
         page->grid()->setCurrentRow(rowOf());
