@@ -509,6 +509,32 @@ private Q_SLOTS:
         }
     }
 
+    void printFailureKeepsTheTransfer()
+    {
+        // A print object without a printer: the failure is reported and the transfer stays.
+        OrderTransfer t(*engine, [this] { return erp::CreateTableKernel(*erpLink, {}); }, settings());
+        QStringList failures;
+        t.printFailed = [&](const QString &text) { failures << text; };
+        TransferRequest r;
+        r.print = true;
+        const TransferOutcome o = t.transfer(*LoadOrderHeader(*engine, 1), LinesFromRows(LoadOrderLineRows(*engine, 1)), r);
+        QCOMPARE(o.status, TransferOutcome::Transferred);
+        QCOMPARE(failures, QStringList{QStringLiteral("Hata: Yazıcı tanımlı değil")});
+        QCOMPARE(text(QStringLiteral("select entegre from tb_siparis where siparis_no=1")), QStringLiteral("E"));
+        // The query object runs the closing statements on the component's table names.
+        erp::ErpSession session(kernel());
+        erp::CompanyLogin l;
+        l.kullanici = QStringLiteral("u");
+        session.openCompany(l);
+        session.query().exec(QStringLiteral("UPDATE SIPATRA SET STHAR_HTUR='K' WHERE FISNO='") + o.belgeNo
+                             + QStringLiteral("' AND STRA_SIPKONT=2"));
+        QCOMPARE(text(QStringLiteral("select group_concat(STHAR_HTUR, '') from (select STHAR_HTUR from TBLSIPATRA "
+                                     "where FISNO=:no order by STRA_SIPKONT)"), {{QStringLiteral("no"), o.belgeNo}}),
+                 QStringLiteral("HK"));
+        QCOMPARE(session.query().fieldText(QStringLiteral("SELECT FATIRS_NO FROM TBLSIPAMAS WHERE ACIKLAMA='1'"),
+                                           QStringLiteral("FATIRS_NO")), o.belgeNo);
+    }
+
     void sessionReleasesInOrder()
     {
         QStringList steps;
