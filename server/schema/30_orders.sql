@@ -72,6 +72,8 @@ CREATE TABLE tb_siparis (
 CREATE INDEX ix_siparis_cari ON tb_siparis(cari_kodu, onaylanmis);
 CREATE INDEX ix_siparis_durum ON tb_siparis(onaylanmis, tarih);
 CREATE INDEX ix_siparis_tarih ON tb_siparis(tarih);
+-- The approval list shows what was transferred today.
+CREATE INDEX ix_siparis_onay ON tb_siparis(onaylanmis, onay_tarih);
 
 -- Order lines: gross price, six chained line discounts, three general discounts, net price.
 CREATE TABLE tb_siparisdetay (
