@@ -8,6 +8,15 @@ function(varendo_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;VARENDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;VARENDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(VARENDO_SANITIZE)
+    # Every report fails the test; leak checks stay off (Qt and its plug-ins keep allocations for
+    # the life of the process). The suppressions name only code that is not ours.
+    set(san "${PROJECT_SOURCE_DIR}/cmake/sanitizers")
+    list(APPEND env
+      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:suppressions=${san}/asan.supp"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${san}/ubsan.supp")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()

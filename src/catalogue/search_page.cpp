@@ -218,7 +218,7 @@ void TAramaSayfasi::buildCriteria()
     edtHizliArama->setObjectName(QStringLiteral("edtHizliArama"));
     edtHizliArama->setMinimumWidth(200);
     edtHizliArama->setClearButtonEnabled(true);
-    edtHizliArama->installEventFilter(this);
+    watch(edtHizliArama);
     // Input is forced to upper case (Turkish rules: i -> İ).
     connect(edtHizliArama, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = turkish().toUpper(text);
@@ -346,7 +346,7 @@ void TAramaSayfasi::buildCriteria()
     // (the buttons keep Enter for themselves).
     for (QWidget *w : m_criteria->findChildren<QWidget *>())
         if (!qobject_cast<QPushButton *>(w))
-            w->installEventFilter(this);
+            watch(w);
 }
 
 void TAramaSayfasi::setGorunumButonuGorunur(bool visible) { btnGorunum->setVisible(visible); }
@@ -623,9 +623,11 @@ void TAramaSayfasi::buildGrid()
     });
     m_renk[0] = WindowsRenk(m_props.FP_GridKmpColor);
 
-    m_grid->tableView()->viewport()->installEventFilter(this);
-    m_grid->tableView()->horizontalHeader()->viewport()->installEventFilter(this);
-    m_grid->tableView()->installEventFilter(this);
+    m_gridViewport = m_grid->tableView()->viewport();
+    m_gridHeaderViewport = m_grid->tableView()->horizontalHeader()->viewport();
+    watch(m_gridViewport);
+    watch(m_gridHeaderViewport);
+    watch(m_grid->tableView());
     connect(m_grid, &DataGrid::activated, this, [this](int) { aramaSatiriniEkle(); });
     connect(m_grid, &DataGrid::currentRowChanged, this, [this](int) { satirDegisti(); });
 }
@@ -823,6 +825,34 @@ void TAramaSayfasi::SayfalaraYerlestir(QTabWidget *tabs, QWidget *stokListesi, Q
         if (pgcAna->widget(index) == tabOem)
             oemYukle();
     });
+}
+
+TAramaSayfasi::~TAramaSayfasi()
+{
+    // The result list and the OEM page may sit in the host window's pages and outlive this page (or
+    // be destroyed after it in the same teardown): nothing of theirs may call back into it.
+    for (const QPointer<QObject> &o : std::as_const(m_filtered))
+        if (o)
+            o->removeEventFilter(this);
+    m_filtered.clear();
+    for (QWidget *moved : {m_listeIcerik.data(), m_oemIcerik.data()})
+        if (moved)
+            for (QObject *o : moved->findChildren<QObject *>())
+                disconnect(o, nullptr, this, nullptr);
+    if (pgcAna)
+        disconnect(pgcAna, nullptr, this, nullptr);
+    m_gridViewport = nullptr;
+    m_gridHeaderViewport = nullptr;
+}
+
+DataGrid *TAramaSayfasi::grid() const { return m_grid.data(); }
+
+void TAramaSayfasi::watch(QObject *object)
+{
+    if (!object)
+        return;
+    object->installEventFilter(this);
+    m_filtered.append(object);
 }
 
 void TAramaSayfasi::oemYukle()
@@ -1242,10 +1272,9 @@ bool TAramaSayfasi::eventFilter(QObject *watched, QEvent *event)
         edtHizliArama->selectAll();
         return true;
     }
-    if (!m_grid)
-        return QWidget::eventFilter(watched, event);
-    QTableView *table = m_grid->tableView();
-    if (watched == table->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Pointer comparisons first: the grid's parts may be in the middle of their own destruction.
+    if (watched == m_gridViewport.data() && event->type() == QEvent::MouseButtonDblClick && m_grid) {
+        QTableView *table = m_grid->tableView();
         auto *me = static_cast<QMouseEvent *>(event);
         const QModelIndex index = table->indexAt(me->position().toPoint());
         if (index.isValid()) {
@@ -1254,7 +1283,8 @@ bool TAramaSayfasi::eventFilter(QObject *watched, QEvent *event)
         }
         return true; // handled here: the grid's own double click would add the row again
     }
-    if (watched == table->horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+    if (watched == m_gridHeaderViewport.data() && event->type() == QEvent::ToolTip && m_grid) {
+        QTableView *table = m_grid->tableView();
         auto *he = static_cast<QHelpEvent *>(event);
         const int section = table->horizontalHeader()->logicalIndexAt(he->pos());
         QString tip;

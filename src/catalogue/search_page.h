@@ -19,6 +19,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +47,9 @@ class TAramaSayfasi : public QWidget {
 public:
     TAramaSayfasi(TProperties &props, TProgramUser &user, std::function<StatementEngine &()> db,
                   QWidget *parent = nullptr);
+    // Takes its event filters and signal connections off the widgets it handed to the host window
+    // (the result grid lives on in the host's page after this page is gone).
+    ~TAramaSayfasi() override;
 
     // ---- set-up by the main window
     // Main categories, vehicle brands and suppliers; the second sub-category list only when asked.
@@ -95,7 +100,7 @@ public:
 
     // ---- state
     AramaKriterleri kriterler() const;
-    DataGrid *grid() const { return m_grid; }
+    DataGrid *grid() const;
     const RowSet &sonuc() const;
     bool sonucAcik() const { return m_acik; }
     int currentRow() const;
@@ -184,12 +189,18 @@ private:
     QPushButton *btnGorunum;
     QPushButton *btnFirsat;
     // result
-    QTabWidget *pgcAna;
+    QPointer<QTabWidget> pgcAna; // after SayfalaraYerlestir: the host window's tabs
     QWidget *tabStokListesi;
     QWidget *tabOem;
-    QWidget *m_listeIcerik = nullptr;
-    QWidget *m_oemIcerik = nullptr;
-    DataGrid *m_grid = nullptr;
+    QPointer<QWidget> m_listeIcerik; // may move into (and die with) the host window's page
+    QPointer<QWidget> m_oemIcerik;
+    QPointer<DataGrid> m_grid;
+    // The grid's parts this page filters events of, kept apart so the filter compares pointers only
+    // and never calls into a grid that is being destroyed.
+    QPointer<QWidget> m_gridViewport;
+    QPointer<QWidget> m_gridHeaderViewport;
+    QList<QPointer<QObject>> m_filtered; // every object this page installed its event filter on
+    void watch(QObject *object);
     TUrunBilgiPaneli *m_panel = nullptr;
     QLabel *lblOemStokKodu;
     QLabel *lblOemStokAdi;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void hintsThroughTheGrid();
     void pictureViewer();
     void menuAndDialogs();
+    void hostTeardownOrder_data();
+    void hostTeardownOrder();
 };
 
 void TestSearchPage::lookupsAndCascades()
@@ -522,6 +525,65 @@ void TestSearchPage::menuAndDialogs()
     const QRect r = picker.list()->visualItemRect(picker.list()->item(3));
     QTest::mouseClick(picker.list()->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(picker.secilen(), QStringLiteral("MAHLE"));
+}
+
+
+// The main window moves the result list and the OEM page into its own tab pages; when the window
+// goes, the page and those tab pages are destroyed in either order. Neither order may reach a
+// destroyed page or grid through the page's event filter or signal connections (run under the
+// sanitizers this catches a use after free).
+void TestSearchPage::hostTeardownOrder_data()
+{
+    QTest::addColumn<bool>("pageFirst");
+    QTest::newRow("search page first") << true;
+    QTest::newRow("host pages first") << false;
+}
+
+void TestSearchPage::hostTeardownOrder()
+{
+    QFETCH(bool, pageFirst);
+    auto host = std::make_unique<QWidget>();
+    auto *tabs = new QTabWidget(host.get());
+    auto *liste = new QWidget;
+    auto *oemPage = new QWidget;
+    tabs->addTab(liste, QStringLiteral("Stok Listesi"));
+    tabs->addTab(oemPage, QStringLiteral("OEM Numaraları"));
+    host->resize(1200, 700);
+    host->show();
+    auto page = makePage();
+    page->SayfalaraYerlestir(tabs, liste, oemPage);
+    child<QComboBox>(page.get(), "cmbDurum")->setCurrentIndex(0);
+    page->Bul();
+    QCOMPARE(page->sonuc().rowCount(), 4);
+    QPointer<DataGrid> grid = page->grid();
+    QVERIFY(grid && liste->isAncestorOf(grid));
+    QTableView *table = grid->tableView();
+    host->activateWindow();
+    table->setFocus();
+    grid->setCurrentRow(1);
+    QSignalSpy add(page.get(), &TAramaSayfasi::siparisEkle);
+    const int nameCol = grid->findColumn(QStringLiteral("grdAramaViewSTOKICON"));
+    QVERIFY(nameCol >= 0);
+    const QRect cell = table->visualRect(grid->model()->index(1, nameCol));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(add.count(), 1); // the page's filter handles the moved grid's double click
+
+    if (pageFirst) {
+        page.reset();
+        // The grid lives on in the host: it still takes clicks, keys and tab changes.
+        QVERIFY(grid);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClick(table, Qt::Key_Return);
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        host.reset();
+        QVERIFY(!grid);
+    } else {
+        host.reset();
+        QVERIFY(!grid);
+        QCOMPARE(add.count(), 1);
+        page.reset();
+    }
 }
 
 QTEST_MAIN(TestSearchPage)
