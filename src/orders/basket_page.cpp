@@ -1,4 +1,5 @@
 #include "basket_page.h"
+#include "quick_order_dialog.h"
 
 #include "basket_dialogs.h"
 #include "catalogue_icons.h"
@@ -194,6 +195,11 @@ TBasketPage::TBasketPage(TProperties &props, TProgramUser &user, QWidget *parent
     m_sil->setObjectName(QStringLiteral("btnTumSepetiSil"));
     cmds->addWidget(m_gonder);
     cmds->addWidget(m_sil);
+    auto *hizli = new QPushButton(QuickOrderTexts::Title + QStringLiteral("..."));
+    hizli->setObjectName(QStringLiteral("btnHizliSiparis"));
+    hizli->setToolTip(QStringLiteral("Birçok ürünü kod ve miktarıyla birlikte yapıştırarak sepete ekler"));
+    cmds->addWidget(hizli);
+    connect(hizli, &QPushButton::clicked, this, &TBasketPage::openQuickOrder);
     cmds->addStretch();
     bottom->addLayout(cmds);
     layout->addLayout(bottom);
@@ -207,6 +213,16 @@ TBasketPage::TBasketPage(TProperties &props, TProgramUser &user, QWidget *parent
 }
 
 TBasketPage::~TBasketPage() = default;
+
+void TBasketPage::openQuickOrder()
+{
+    StatementEngine *e = engine();
+    if (!e)
+        return;
+    TfrmHizliSiparis dlg(*e, m_user, window());
+    dlg.afterWrite = [this] { openBasket(); };
+    dlg.exec();
+}
 
 void TBasketPage::buildGrid()
 {

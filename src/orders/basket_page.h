@@ -80,6 +80,7 @@ public:
     void chooseCustomer();      // Ctrl+F1 / Ctrl+1
     void openBasketLookup(BasketLookup kind); // Ctrl+B, Ctrl+M, Ctrl+N
     void sendOrder();           // "Sipariş Gönder"
+    void openQuickOrder();      // "Hızlı Sipariş": many lines at once
     // The single add entry for every product grid.
     void SiparisEkle(const QString &stokKodu, const QString &gonderimYeri);
     void showKeyHelp();

@@ -75,6 +75,32 @@ private:
 };
 } // namespace
 
+qint64 BasketStore::writeInTransaction(const QString &cariKodu, const QString &stokKodu, Decimal miktar,
+                                       const std::optional<Decimal> &cepIsk, const std::optional<QString> &note,
+                                       const std::optional<Decimal> &ozelFiyat, const BasketWriter &writer)
+{
+    const BasketLine line = lookup(cariKodu, stokKodu);
+    DbQuery q(m_engine, line.found ? BasketSql::Update : BasketSql::Insert);
+    q.bind(QStringLiteral(":miktar"), miktar.toDouble());
+    q.bind(QStringLiteral(":cep_isk"), cepIsk ? cepIsk->rounded(2).toDouble() : line.cepIsk);
+    q.bind(QStringLiteral(":plasiyermi"), writer.plasiyermi);
+    q.bind(QStringLiteral(":plasiyer_kodu"), writer.plasiyerKodu);
+    q.bind(QStringLiteral(":terminal_no"), writer.terminalNo);
+    q.bind(QStringLiteral(":kayit_id"), writer.kayitId);
+    q.bind(QStringLiteral(":sp_not"), note ? *note : line.spNot);
+    q.bind(QStringLiteral(":OZELFIYAT"), ozelFiyat ? ozelFiyat->rounded(2).toDouble() : line.ozelFiyat);
+    if (line.found) {
+        q.bind(QStringLiteral(":inckeyno"), line.inckeyno);
+    } else {
+        q.bind(QStringLiteral(":cari_kodu"), cariKodu);
+        q.bind(QStringLiteral(":stok_kodu"), stokKodu);
+    }
+    q.exec();
+    if (line.found)
+        return line.inckeyno;
+    return lookup(cariKodu, stokKodu).inckeyno;
+}
+
 qint64 BasketStore::writeLocked(const QString &cariKodu, const QString &stokKodu, Decimal miktar,
                                 const std::optional<Decimal> &cepIsk, const std::optional<QString> &note,
                                 const std::optional<Decimal> &ozelFiyat, const BasketWriter &writer)
@@ -84,28 +110,28 @@ qint64 BasketStore::writeLocked(const QString &cariKodu, const QString &stokKodu
     for (int attempt = 0;; ++attempt) {
         try {
             Transaction tx(m_engine);
-            const BasketLine line = lookup(cariKodu, stokKodu);
-            DbQuery q(m_engine, line.found ? BasketSql::Update : BasketSql::Insert);
-            q.bind(QStringLiteral(":miktar"), miktar.toDouble());
-            q.bind(QStringLiteral(":cep_isk"), cepIsk ? cepIsk->rounded(2).toDouble() : line.cepIsk);
-            q.bind(QStringLiteral(":plasiyermi"), writer.plasiyermi);
-            q.bind(QStringLiteral(":plasiyer_kodu"), writer.plasiyerKodu);
-            q.bind(QStringLiteral(":terminal_no"), writer.terminalNo);
-            q.bind(QStringLiteral(":kayit_id"), writer.kayitId);
-            q.bind(QStringLiteral(":sp_not"), note ? *note : line.spNot);
-            q.bind(QStringLiteral(":OZELFIYAT"), ozelFiyat ? ozelFiyat->rounded(2).toDouble() : line.ozelFiyat);
-            if (line.found) {
-                q.bind(QStringLiteral(":inckeyno"), line.inckeyno);
-            } else {
-                q.bind(QStringLiteral(":cari_kodu"), cariKodu);
-                q.bind(QStringLiteral(":stok_kodu"), stokKodu);
-            }
-            q.exec();
-            qint64 key = line.inckeyno;
-            if (!line.found)
-                key = lookup(cariKodu, stokKodu).inckeyno;
+            const qint64 key = writeInTransaction(cariKodu, stokKodu, miktar, cepIsk, note, ozelFiyat, writer);
             tx.commit();
             return key;
+        } catch (const DbError &) {
+            if (attempt >= 1)
+                throw;
+        }
+    }
+}
+
+int BasketStore::writeQuantities(const QString &cariKodu, const QList<QPair<QString, Decimal>> &lines,
+                                 const BasketWriter &writer)
+{
+    // The same retry as a single line: the whole set is written again when a simultaneous insert of
+    // another workstation made the first attempt fail.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Transaction tx(m_engine);
+            for (const auto &l : lines)
+                writeInTransaction(cariKodu, l.first, l.second, std::nullopt, std::nullopt, std::nullopt, writer);
+            tx.commit();
+            return int(lines.size());
         } catch (const DbError &) {
             if (attempt >= 1)
                 throw;

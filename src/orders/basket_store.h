@@ -6,6 +6,8 @@
 
 #include "decimal.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -107,6 +109,9 @@ public:
     // The equivalents dialog and the watch list: quantity only; an existing line keeps its pocket
     // discount, note and special price.
     qint64 writeQuantity(const QString &cariKodu, const QString &stokKodu, Decimal miktar, const BasketWriter &writer);
+    // Several quantity-only writes (as writeQuantity) in one transaction: all lines or none. Returns
+    // the number of lines written; throws DbError with the basket unchanged.
+    int writeQuantities(const QString &cariKodu, const QList<QPair<QString, Decimal>> &lines, const BasketWriter &writer);
 
     // "Tümünü Seç" / "Tümünü Boşalt".
     void markAll(const BasketScope &scope, bool onay);
@@ -151,6 +156,9 @@ public:
 private:
     BalanceResult writeBalance(const QString &cariKodu, const QString &stokKodu, const QString &fisNo, double kalanMiktar,
                                const BasketWriter &writer);
+    qint64 writeInTransaction(const QString &cariKodu, const QString &stokKodu, Decimal miktar,
+                              const std::optional<Decimal> &cepIsk, const std::optional<QString> &note,
+                              const std::optional<Decimal> &ozelFiyat, const BasketWriter &writer);
     qint64 writeLocked(const QString &cariKodu, const QString &stokKodu, Decimal miktar,
                        const std::optional<Decimal> &cepIsk, const std::optional<QString> &note,
                        const std::optional<Decimal> &ozelFiyat, const BasketWriter &writer);

@@ -178,6 +178,8 @@ const QList<Row> &Rows()
         {"DESTEK", "menu:mnItemSepet_Excel", "dialog:QFileDialog", "basket"},
         {"DEMO01", "button:btnTumSepetiSil", "question:Sepet silinecektir", "basket"},
         {"DEMO01", "button:btnSiparisGonder", "asks", "basket"}, // the first question or refusal of the order
+        {"DEMO01", "button:btnHizliSiparis", "dialog:frmHizliSiparis", "basket"},
+        {"P01", "button:btnHizliSiparis", "dialog:frmHizliSiparis", "basket"},
         {"DEMO01", "dblclick:grdSepet", "dialog:frmSiparisEkle", "basket"},
         // ---- the OEM numbers page and the payment pages
         {"DEMO01", "menu:grdOem/mnItemExcel", "dialog:QFileDialog", "search"},
