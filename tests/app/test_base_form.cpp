@@ -25,7 +25,6 @@ private Q_SLOTS:
     void valuesAreBound();
     void enterMovesEscapeCloses();
     void dimmingAndColour();
-    void screenshot();
 
 private:
     QStringList words();
@@ -205,23 +204,6 @@ void TestBaseForm::dimmingAndColour()
     }
     QCOMPARE(begins, 1);
     QCOMPARE(ends, 1);
-}
-
-void TestBaseForm::screenshot()
-{
-    const QString folder = qEnvironmentVariable("VARENDO_SCREENSHOTS");
-    if (folder.isEmpty())
-        QSKIP("VARENDO_SCREENSHOTS not set");
-    TBaseForm form;
-    auto *layout = new QVBoxLayout(form.contentArea());
-    layout->addWidget(new QLineEdit(QStringLiteral("FREN"), form.contentArea()));
-    layout->addStretch(1);
-    form.qryKayit->setSql(QStringLiteral("select * from tb_robot"));
-    form.qryKayit->open();
-    form.resize(700, 400);
-    form.show();
-    QTest::qWait(50);
-    QVERIFY(form.grab().save(folder + QStringLiteral("/base_form.png")));
 }
 
 QTEST_MAIN(TestBaseForm)

@@ -291,36 +291,6 @@ private Q_SLOTS:
         QCOMPARE(problem ? int(problem->focus) : int(PasswordField::None), focus);
     }
 
-    // Screens for a person to look at: VARENDO_SCREENS=<folder>.
-    void screens()
-    {
-        const QString folder = qEnvironmentVariable("VARENDO_SCREENS");
-        if (folder.isEmpty())
-            QSKIP("VARENDO_SCREENS not set");
-        Program p;
-        setWorkstation(2, 0, QStringLiteral("P01"));
-        {
-            TfrmGirisEkrani dialog(p.window, p.module);
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QVERIFY(dialog.grab().save(folder + QStringLiteral("/login.png")));
-        }
-        setWorkstation(1, 1, QStringLiteral("DEMO01"));
-        {
-            TfrmUserPasswordChange dialog(p.module, p.user, &p.window);
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QVERIFY(dialog.grab().save(folder + QStringLiteral("/password.png")));
-        }
-        {
-            TfrmTransfer dialog(QStringLiteral("127.0.0.1"), 1, &p.window);
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            dialog.runChecks();
-            QVERIFY(dialog.grab().save(folder + QStringLiteral("/port_check.png")));
-        }
-    }
-
     void rememberedPasswordDefault()
     {
         // A folder of its own: the installation's Ayarlar.ini stays as it is.

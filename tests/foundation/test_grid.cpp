@@ -365,60 +365,6 @@ private Q_SLOTS:
         SetSaveFileChooser(nullptr);
     }
 
-    // Screens for a person to look at: VARENDO_SCREENS=<folder>.
-    void screens()
-    {
-        const QString folder = qEnvironmentVariable("VARENDO_SCREENS");
-        if (folder.isEmpty())
-            QSKIP("VARENDO_SCREENS not set");
-        DataGrid grid;
-        defineColumns(grid);
-        AddGridColumnEditor(&grid, QStringLiteral("Resim"), QStringLiteral("RESIM"), EditorKind::Image, 60);
-        AddGridSummary(&grid, QStringLiteral("FIYAT"), QStringLiteral("Toplam"), SummaryKind::Sum, QStringLiteral("###,##0.00"));
-        AddGridSummary(&grid, QStringLiteral("STOK_KODU"), QStringLiteral("Adet"), SummaryKind::Count, QString());
-        GridStyles styles;
-        styles.oddRow = Qt::white;
-        styles.evenRow = QColor(0xEB, 0xE8, 0xDE);
-        styles.selection = QColor(0x80, 0x40, 0x00);
-        styles.selectionText = Qt::white;
-        grid.setStyles(styles);
-        grid.setRowStyle([](const RowSet &rows, int row) -> std::optional<CellStyle> {
-            if (rows.value(row, 0).toString() == QLatin1String("C-300"))
-                return CellStyle{QColor(Qt::yellow), QColor(), true};
-            return std::nullopt;
-        });
-        RowSet rows = sampleRows();
-        RowSet withPictures(rows.columns() + QStringList{QStringLiteral("RESIM")});
-        const QColor colours[] = {QColor(200, 60, 60), QColor(60, 140, 200), QColor(80, 170, 90), QColor(220, 160, 40)};
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QImage img(120, 90, QImage::Format_RGB32);
-            img.fill(colours[r]);
-            QPainter p(&img);
-            p.setPen(Qt::white);
-            p.drawText(img.rect(), Qt::AlignCenter, rows.value(r, 0).toString());
-            p.end();
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            img.save(&buffer, "PNG");
-            QVector<QVariant> values = rows.row(r);
-            values << png;
-            withPictures.addRow(values);
-        }
-        grid.setRowSet(withPictures);
-        grid.resize(900, 320);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QVERIFY(grid.grab().save(folder + QStringLiteral("/grid.png")));
-        grid.cardView()->setPictureField(QStringLiteral("RESIM"));
-        grid.cardView()->setCardFields({QStringLiteral("STOK_KODU"), QStringLiteral("STOK_ADI"), QStringLiteral("FIYAT"),
-                                        QStringLiteral("MIKTAR")});
-        grid.setCardMode(true);
-        grid.resize(1000, 360);
-        QTest::qWait(50);
-        QVERIFY(grid.grab().save(folder + QStringLiteral("/grid_cards.png")));
-    }
-
     void combos()
     {
         QComboBox combo;

@@ -24,14 +24,6 @@ void whenModal(std::function<void(QWidget *)> action)
     });
 }
 
-// Screens are saved when VARENDO_SCREENSHOTS names a folder.
-void saveScreen(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VARENDO_SCREENSHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(QDir(dir).filePath(name + ".png"));
-}
-
 } // namespace
 
 class TestMessageDialogs : public QObject {
@@ -67,7 +59,6 @@ private Q_SLOTS:
         auto *copy = form.findChild<QToolButton *>("btnCopy");
         QVERIFY(copy->geometry().top() < label->geometry().top());
         QVERIFY(copy->geometry().right() > form.width() - 40);
-        saveScreen(&form, "frmUyari_" + picture);
     }
 
     void copyButtonCopiesTheText()
@@ -88,7 +79,6 @@ private Q_SLOTS:
         QCOMPARE(form.findChild<QPushButton *>("btnEvet")->text(), QStringLiteral("Evet"));
         QCOMPARE(form.findChild<QPushButton *>("btnHayir")->text(), u"Hayır"_qs);
         QVERIFY(form.btnEvet->isDefault());
-        saveScreen(&form, "frmSorgu");
     }
 
     void presenterShowsModalDialogs_data()

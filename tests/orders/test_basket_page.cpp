@@ -1,5 +1,5 @@
 // The basket page, its dialogs and the payment pages on a small embedded database, driven by
-// objectName; PNGs of the screens are written when VARENDO_SHOTS names a folder.
+// objectName.
 #include "name_lookup.h"
 #include "basket_dialogs.h"
 #include "basket_page.h"
@@ -39,14 +39,6 @@ using namespace varendo;
 using namespace orders_fixture;
 
 namespace {
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VARENDO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
 template <typename T>
 T *child(QObject *o, const char *name)
 {
@@ -185,7 +177,6 @@ void TestBasketPage::opensWithTotals()
     QCOMPARE(child<QLineEdit>(page.get(), "edtKGenelToplam")->text(), QString("415,75"));
     QCOMPARE(page->grid()->summaryText("miktar"), QString("T.Miktar: 20"));
     QTest::qWait(50);
-    shot(page.get(), "basket_page");
 }
 
 void TestBasketPage::markingOneLineAndAll()
@@ -329,7 +320,6 @@ void TestBasketPage::quantityDialog()
     QCOMPARE(child<QLineEdit>(&dlg, "edtFiyat")->text(), QString("81,22")); // 85.5 × 0.95 = 81.225 -> 81.22
     child<QLineEdit>(&dlg, "edtMiktar")->setText("6");
     child<QLineEdit>(&dlg, "edtNot")->setText("Raf 3");
-    shot(&dlg, "quantity_dialog");
     presenter.answers.enqueue(true); // complete to 12
     child<QPushButton>(&dlg, "btnSepeteEkle")->click();
     QVERIFY(dlg.written());
@@ -353,7 +343,6 @@ void TestBasketPage::shippingDialog()
     dlg.typeCombo()->setCurrentIndex(2);
     QCOMPARE(child<QLineEdit>(&dlg, "edtSonSiparis")->text(), QString("Aynı gün"));
     dlg.trackingNo()->setChecked(true);
-    shot(&dlg, "order_dialog");
     dlg.accept();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.choice().sevkFirma, QString("SERVİS"));
@@ -412,7 +401,6 @@ void TestBasketPage::paymentPages()
     QCOMPARE(pages.receiptsGrid()->rowSet().rowCount(), 1);
     QCOMPARE(pages.receiptsGrid()->currentRow(), 0);
     pages.makbuzPage()->resize(900, 300);
-    shot(pages.makbuzPage(), "receipts");
     // "Sanal Pos 2" of the demo opens the local page of the second payment system.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
@@ -452,7 +440,6 @@ void TestBasketPage::demoPaymentPageShowsTheRequestNumber()
         return !shown.isEmpty() && shown != "-";
     }()), 10000);
     QCOMPARE(shown, QString::number(count("select max(ODEMENO) from TB_ODEMEISTEK")));
-    shot(pages.posPage(), "payment_page");
     delete pages.duyuruPage();
     delete pages.posPage();
     delete pages.pos2Page();
