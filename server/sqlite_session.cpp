@@ -388,8 +388,13 @@ RowSet SqliteSession::runSql(const QString &sql, const QVariantHash &params, con
     bool wrote = false;
     const qint64 before = p->readOnly ? 0 : sqlite3_total_changes64(m_handle);
     RowSet rows = step(*p, wrote);
+    // Rows the statement itself changed: what triggers changed besides does not count (an UPDATE of
+    // one row whose trigger touches it again changed one row).
+    auto ownChanges = [this](qint64 totalBefore) {
+        return sqlite3_total_changes64(m_handle) == totalBefore ? 0 : int(sqlite3_changes64(m_handle));
+    };
     if (changes)
-        *changes = wrote ? int(sqlite3_total_changes64(m_handle) - before) : -1;
+        *changes = wrote ? ownChanges(before) : -1;
 
     // Further statements after ";" run in order; the last one that returns columns gives the rows.
     QString rest = p->rest;
@@ -403,7 +408,7 @@ RowSet SqliteSession::runSql(const QString &sql, const QVariantHash &params, con
         if (!extra->columns.isEmpty())
             rows = std::move(r);
         if (changes && wrote)
-            *changes = int(sqlite3_total_changes64(m_handle) - b2);
+            *changes = ownChanges(b2);
         rest = extra->rest;
     }
     return rows;

@@ -86,8 +86,10 @@ int TDataListeModul::KullaniciGirisTest(const QString &KullaniciKodu, const QStr
         m_beforeOpen();
     try {
         m_sirket = openEngine(spec, QLatin1String(MainConnectionName));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The driver's reason goes to the log (a DbError text carries no connection string or password).
         m_sirket.reset();
+        qWarning("The database connection did not open: %s", e.what());
         return LoginConnectionFailed;
     }
 

@@ -28,7 +28,6 @@ private Q_SLOTS:
     void sendMail();
     void sendFailsStaysOpen();
     void save();
-    void screenshot();
 
 private:
     ErrorReportChoice run(std::function<void(TfrmHata *)> drive);
@@ -61,14 +60,20 @@ void TestErrorReportDialog::cleanup()
 
 ErrorReportChoice TestErrorReportDialog::run(std::function<void(TfrmHata *)> drive)
 {
+    bool driven = false;
     SetErrorReportShowHook([&](TfrmHata *d) {
         QTimer::singleShot(0, d, [&, d] {
+            driven = true;
             drive(d);
             if (d->isVisible())
                 d->reject();
         });
     });
-    return ShowErrorReport(m_info, nullptr, &m_user);
+    const ErrorReportChoice choice = ShowErrorReport(m_info, nullptr, &m_user);
+    // A report that never comes up must not pass for one whose checks all held.
+    if (!driven)
+        QTest::qFail("the error report dialog was not shown", __FILE__, __LINE__);
+    return choice;
 }
 
 void TestErrorReportDialog::showsTheError()
@@ -198,17 +203,6 @@ void TestErrorReportDialog::save()
     QVERIFY(bytes.startsWith("<html>\r\n"));
     QVERIFY(bytes.contains("120.01.001 - \xDE\xDDM\xDE" "EK OTO"));
     QVERIFY(m_presenter.entries.isEmpty());
-}
-
-void TestErrorReportDialog::screenshot()
-{
-    const QString folder = qEnvironmentVariable("VARENDO_SCREENSHOTS");
-    if (folder.isEmpty())
-        QSKIP("VARENDO_SCREENSHOTS not set");
-    run([&](TfrmHata *d) {
-        QTest::qWait(50);
-        QVERIFY(d->grab().save(folder + QStringLiteral("/error_report.png")));
-    });
 }
 
 QTEST_MAIN(TestErrorReportDialog)

@@ -63,15 +63,6 @@ double scalar(StatementEngine &db, const QString &sql)
 class TestIntegration : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    QString m_shots;
-
-    void shot(QWidget *w, const char *name)
-    {
-        if (m_shots.isEmpty())
-            return;
-        QTest::qWait(50); // let pending layouts settle, as the event loop does between user actions
-        QVERIFY(w->grab().save(QDir(m_shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
-    }
 
 private Q_SLOTS:
     void init()
@@ -83,9 +74,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_shots = qEnvironmentVariable("VARENDO_SCREENS");
-        if (!m_shots.isEmpty())
-            QDir().mkpath(m_shots);
         qputenv("VARENDO_HOME", m_home.path().toUtf8());
         QVERIFY(varendo::testing::CreateTestInstallation(m_home.path()));
         InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("Terminal"), QStringLiteral("1"));
@@ -136,7 +124,6 @@ private Q_SLOTS:
                     quantityTyped = QStringLiteral("3");
                     miktar->setText(quantityTyped);
                     dialogTitle = dialog->findChild<QLabel *>(QStringLiteral("lblBaslik"))->text();
-                    shot(dialog, "3_quantity_dialog");
                     dialog->findChild<QPushButton *>(QStringLiteral("btnSepeteEkle"))->click();
                     if (dialog->isVisible()) // refused (minimum, case): the dialog says why; give up
                         dialog->reject();
@@ -152,7 +139,6 @@ private Q_SLOTS:
         QVERIFY(!terminated);
         QCOMPARE(p.user.CariKodu, QStringLiteral("DEMO01"));
         QCOMPARE(p.window.currentPageName(), QStringLiteral("tabArama"));
-        shot(&p.window, "1_after_login");
         // Start-up effects on the hosted pages: shipping places and the second payment system.
         QVERIFY(p.window.basketPage()->findChild<QRadioButton *>(QStringLiteral("rdoSevkiyatYeri_0")));
         QCOMPARE(p.window.isPageVisible(QStringLiteral("tabPos2")), LoadSecondPaymentSystem(p.module.sirket()).has_value());
@@ -173,7 +159,6 @@ private Q_SLOTS:
         QTest::keyClicks(edt, word);
         QTest::keyClick(edt, Qt::Key_Return);
         QVERIFY2(arama->sonucAcik() && arama->sonuc().rowCount() > 0, qPrintable(word));
-        shot(&p.window, "2_after_search");
 
         // F12 in the result list shows and hides the product panel.
         DataGrid *grid = arama->grid();
@@ -201,7 +186,8 @@ private Q_SLOTS:
             Q_EMIT grid->activated(0); // catalogue view: a card opened
         }
         QVERIFY2(!quantityTyped.isEmpty(), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
-        QVERIFY(dialogTitle.contains(code) || !dialogTitle.isEmpty());
+        // A product not yet in the basket: the dialog adds a new line.
+        QCOMPARE(dialogTitle, QStringLiteral("Sepete Ürün Ekleme"));
         double miktar = 0;
         {
             DbQuery q(db, QStringLiteral("select miktar from tb_sepet where cari_kodu=:C and stok_kodu=:S"));
@@ -211,7 +197,6 @@ private Q_SLOTS:
             miktar = q.real(u"miktar");
         }
         QVERIFY(miktar >= 3);
-        shot(&p.window, "4_after_adding");
 
         // The basket page shows the line with its totals.
         p.window.toolButton(QStringLiteral("btnSepet"))->click();
@@ -229,7 +214,6 @@ private Q_SLOTS:
         auto *genel = sepet->findChild<QLineEdit *>(QStringLiteral("edtGenelToplam"));
         QVERIFY(genel);
         QCOMPARE(genel->text(), MoneyText(sepet->totals().genelToplam().toDouble()));
-        shot(&p.window, "5_basket_page");
 
         // Send the order with the first shipping type.
         sepet->shippingDialog = [](const RowSet &types) -> std::optional<ShippingChoice> {
@@ -250,7 +234,6 @@ private Q_SLOTS:
                  miktar);
         // The ordered line left the basket, and the page shows it.
         QCOMPARE(sepet->lineCount(), 0);
-        shot(&p.window, "6_after_order");
 
         // The customer shown again while the basket page is in front: the basket is reopened (a line
         // written meanwhile appears); in front of the search page the search runs again.

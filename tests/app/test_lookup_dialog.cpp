@@ -30,7 +30,6 @@ private Q_SLOTS:
     void restrictionsReachEverySearch();
     void dimmingHooks();
     void exportToExcel();
-    void screenshot();
 
 private:
     // Opens the lookup, runs `drive` once the dialog is shown, returns what RehberCreate returned.
@@ -72,8 +71,9 @@ QString TestLookupDialog::run(TRehberListType kind, std::function<void(TBaseRehb
         });
     });
     const QString result = TRehber::RehberCreate(kind, false, kisit);
+    // A lookup that never comes up must not pass for one whose checks all held.
     if (!driven)
-        qWarning("the dialog was not driven");
+        QTest::qFail("the lookup dialog was not shown", __FILE__, __LINE__);
     return result;
 }
 
@@ -226,33 +226,6 @@ void TestLookupDialog::exportToExcel()
     QFile xlsx(SpreadsheetFileName(file));
     QVERIFY(xlsx.open(QIODevice::ReadOnly));
     QVERIFY(xlsx.read(2) == "PK");
-}
-
-void TestLookupDialog::screenshot()
-{
-    const QString folder = qEnvironmentVariable("VARENDO_SCREENSHOTS");
-    if (folder.isEmpty())
-        QSKIP("VARENDO_SCREENSHOTS not set");
-    m_db->run(QStringLiteral("create table VW_CARIBAKIYE (cari_kod text, cari_isim text, tel1 text, il text, ilce text,"
-                             " BAKIYE_R real, PLASIYER_KODU text, Kosul_Kodu text, GRUBU text)"));
-    const QStringList iller{QStringLiteral("İSTANBUL"), QStringLiteral("ANKARA"), QStringLiteral("İZMİR"), QStringLiteral("BURSA")};
-    for (int i = 0; i < 30; ++i)
-        m_db->execute(QStringLiteral("insert into VW_CARIBAKIYE values (:a,:b,:c,:d,:e,:f,:g,:h,:i)"),
-                      {{"a", QStringLiteral("120.01.%1").arg(100 + i)},
-                       {"b", QStringLiteral("ÖZGÜR OTO YEDEK PARÇA %1 LTD. ŞTİ.").arg(i)},
-                       {"c", QStringLiteral("0212 555 %1").arg(1000 + i)}, {"d", iller.at(i % 4)},
-                       {"e", QStringLiteral("MERKEZ")}, {"f", 1234.5 * (i + 1) - 9000},
-                       {"g", QStringLiteral("0%1").arg(i % 3)}, {"h", QStringLiteral("K%1").arg(i % 4)},
-                       {"i", QStringLiteral("BAYİ")}});
-    // the program's default grid colours
-    dialogContext().gridStyles = GridStyles{QColor(0xFF, 0xFF, 0xFF), QColor(0xEB, 0xE8, 0xDE), QColor(0x80, 0x40, 0x00),
-                                            QColor(0xFF, 0xFF, 0xFF), QColor(0, 0, 0)};
-    run(rbCari, [&](TBaseRehberForm *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("cari_isim"))->setText(QStringLiteral("özgür"));
-        d->btnBul->click();
-        QTest::qWait(50);
-        QVERIFY(d->grab().save(folder + QStringLiteral("/lookup_cari.png")));
-    });
 }
 
 QTEST_MAIN(TestLookupDialog)

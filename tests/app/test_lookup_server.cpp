@@ -78,8 +78,8 @@ void TestLookupServer::everyKindRuns()
     const RowSet all = runLookup(*m_db, buildLookupStatement(def, {}, QString()));
     for (const LookupField &f : def.fields)
         QVERIFY2(all.hasColumn(f.name), qPrintable(f.name));
-    if (all.isEmpty())
-        QSKIP("the demo data has no rows for this kind");
+    // The demo data fills every lookup: an empty one is a fault of the data or of the statement.
+    QVERIFY2(!all.isEmpty(), "the demo data has no rows for this kind");
     // Search every field with a piece of the last row's value: that row is among the results.
     const int last = all.rowCount() - 1;
     const QString key = lookupReturnValue(all, last, def.returnField);

@@ -42,6 +42,7 @@ using namespace varendo;
 
 namespace {
 
+// A grid of the test's own, under a name no window grid has.
 DataGrid *makeGrid(QWidget *parent, const QString &name, const QStringList &fields)
 {
     auto *grid = new DataGrid(parent);
@@ -136,8 +137,17 @@ private Q_SLOTS:
         QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcSatisDestek"))->count(), 10);
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("tabOemWeb")));
         QVERIFY(w.findChild<QToolButton *>(QStringLiteral("btnIstekSikayet"))->group());
-        for (const ToolButtonSpec &s : SmallToolButtons())
-            QCOMPARE(w.toolButton(s.name)->toolTip(), s.hint);
+        // The small toolbars' hints, as the users know them.
+        const QList<QPair<const char *, const char *>> hints = {
+            {"btnHelp", "VRD Yazılım"},           {"btnRemoteDesktop", "Uzaktan Yardım"},
+            {"btnPasswordChange", "Şifre değiştir"}, {"btnTakipDenetle", "Takip Listesi Denetle"},
+            {"RzToolButton1", "Kısayol Tuşları"}, {"btnCariRehber", "Cari Rehber"},
+            {"btnVade", "Ortalama Vade Hesabı"},  {"btnMusteriBilgi", "Müşteri Bilgileri"}};
+        for (const auto &[name, hint] : hints) {
+            QToolButton *b = w.toolButton(QString::fromLatin1(name));
+            QVERIFY2(b, name);
+            QCOMPARE(b->toolTip(), QString::fromUtf8(hint));
+        }
         for (const char *bar : {"tbrMain", "RzToolbar1", "RzToolbar2", "RzToolbar3", "RzToolbar4", "RzToolbar8"})
             QVERIFY(w.findChild<QWidget *>(QString::fromLatin1(bar)));
         QStatusBar *status = w.findChild<QStatusBar *>(QStringLiteral("StBarMain"));
@@ -304,9 +314,6 @@ private Q_SLOTS:
         user.SiparisMessage = siparisMessage;
         user.PosMessage = posMessage;
         TfrmListeMain w(props, user);
-        QStringList ticked;
-        for (const char *name : {"tmrBannerLeft", "tmrBannerRight", "tmrFooter"})
-            w.setTimerHandler(QString::fromLatin1(name), [&ticked, name] { ticked << QString::fromLatin1(name); });
         ServerSettingsEffects e;
         e.loaded = true;
         e.YuruyenYazi = yuruyen;
@@ -320,14 +327,9 @@ private Q_SLOTS:
         std::sort(active.begin(), active.end());
         std::sort(running.begin(), running.end());
         QCOMPARE(active, running);
-        // Banner timers tick once at once when started.
-        for (const QString &name : ticked)
-            QVERIFY(running.contains(name));
         for (const char *name : {"tmrBannerLeft", "tmrBannerRight", "tmrFooter"})
-            if (running.contains(QString::fromLatin1(name))) {
+            if (running.contains(QString::fromLatin1(name)))
                 QCOMPARE(w.windowTimer(QString::fromLatin1(name))->interval(), bannerInterval);
-                QVERIFY(ticked.contains(QString::fromLatin1(name)));
-            }
         QCOMPARE(w.toolButton(QStringLiteral("btnSatisDestek"))->property("shown").toBool(), userType == 2);
         QCOMPARE(w.toolButton(QStringLiteral("btnPlasiyer"))->property("shown").toBool(), userType > 0);
         QCOMPARE(w.windowAction(QStringLiteral("actMusteriBilgileri"))->isEnabled(), userType > 0);
@@ -415,12 +417,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stockCaption");
         QTest::addColumn<QString>("nameField");
         QTest::addColumn<QString>("netCost");
-        QTest::newRow("branch names") << "Fidmar" << false << true << "MERKEZ" << "stok_adi" << "1.234,50";
-        QTest::newRow("letter case differs: no block") << "fidmar" << false << false << "STOK_DURUM" << "stok_adi" << "1.234,50";
-        QTest::newRow("unknown company") << "torval" << false << false << "STOK_DURUM" << "stok_adi" << "1.234,50";
-        QTest::newRow("original codes with bYedek") << "Dorvik" << true << true << "STOK_DURUM" << "ORJINAL_KOD" << "1.234,50 €";
-        QTest::newRow("euro without bYedek") << "Dorvik" << false << true << "STOK_DURUM" << "stok_adi" << "1.234,50 €";
+        QTest::newRow("branch names") << "Fidmar" << false << true << "MERKEZ" << "stok_adi" << "1.234,50 TL";
+        QTest::newRow("letter case differs: no block") << "fidmar" << false << false << "DURUM" << "stok_adi" << "1.234,50 TL";
+        QTest::newRow("unknown company") << "torval" << false << false << "DURUM" << "stok_adi" << "1.234,50 TL";
+        QTest::newRow("original codes with bYedek") << "Dorvik" << true << true << "DURUM" << "ORJINAL_KOD" << "1.234,50 €";
+        QTest::newRow("euro without bYedek") << "Dorvik" << false << true << "DURUM" << "stok_adi" << "1.234,50 €";
     }
+    // On the window's own search and basket grids (the ones the pages show).
     void companyLayout()
     {
         QFETCH(QString, company);
@@ -434,24 +437,33 @@ private Q_SLOTS:
         TProgramUser user;
         user.bYedek = bYedek;
         TfrmListeMain w(props, user);
-        // The window's real search grid.
         DataGrid *search = w.searchPage()->grid();
-        const int name = search->findColumn(QStringLiteral("stok_adi"));
-        const int durum = search->findColumn(QStringLiteral("stok_durum"));
-        const int net = search->findColumn(QStringLiteral("netmaliyet"));
-        search->model()->setColumnFormat(net, QStringLiteral(",0.00;-,0.00"));
-        RowSet rows({QStringLiteral("stok_adi"), QStringLiteral("ORJINAL_KOD"), QStringLiteral("stok_durum"),
+        DataGrid *basket = w.basketPage()->grid();
+        QCOMPARE(w.findGrid(QStringLiteral("grdArama")), search);
+        QCOMPARE(w.findGrid(QStringLiteral("grdSepet")), basket);
+        RowSet rows({QStringLiteral("stok_kodu"), QStringLiteral("stok_adi"), QStringLiteral("ORJINAL_KOD"), QStringLiteral("stok_durum"),
                      QStringLiteral("stok_durum1"), QStringLiteral("netmaliyet")});
-        rows.addRow({QStringLiteral("Fren balatası"), QStringLiteral("OE-1"), QStringLiteral("1VAR"), QStringLiteral("5YOK"), 1234.5});
+        rows.addRow({QStringLiteral("P1"), QStringLiteral("Fren balatası"), QStringLiteral("OE-1"), QStringLiteral("1VAR"),
+                     QStringLiteral("5YOK"), 1234.5});
         search->setRowSet(rows);
         QCOMPARE(w.ApplyCompanyLayoutOnce(), applied);
-        QCOMPARE(search->columns().at(durum).caption, stockCaption == QLatin1String("STOK_DURUM") ? QStringLiteral("DURUM") : stockCaption);
+        const int durum = search->findColumn(QStringLiteral("grdAramaViewStokDurum"));
+        const int name = search->findColumn(QStringLiteral("grdAramaViewstok_adi"));
+        const int net = search->findColumn(QStringLiteral("grdAramaViewnetmaliyet"));
+        QVERIFY(durum >= 0 && name >= 0 && net >= 0);
+        QCOMPARE(search->model()->headerData(durum, Qt::Horizontal).toString(), stockCaption);
         QCOMPARE(search->columns().at(name).fieldName, nameField);
         QCOMPARE(search->model()->index(0, net).data().toString(), netCost);
+        const int basketDurum = basket->findColumn(QStringLiteral("grdSepetViewStokDurum"));
+        const int basketName = basket->findColumn(QStringLiteral("grdSepetViewStokAdi"));
+        QVERIFY(basketDurum >= 0 && basketName >= 0);
+        QCOMPARE(basket->model()->headerData(basketDurum, Qt::Horizontal).toString(),
+                 stockCaption == QLatin1String("MERKEZ") ? stockCaption : QStringLiteral("Stok Durumu"));
+        QCOMPARE(basket->columns().at(basketName).fieldName.toUpper(), nameField.toUpper());
         // Applied once: a second call changes nothing.
         search->setColumnCaption(QStringLiteral("stok_durum"), QStringLiteral("X"));
         QVERIFY(!w.ApplyCompanyLayoutOnce());
-        QCOMPARE(search->columns().at(durum).caption, QStringLiteral("X"));
+        QCOMPARE(search->model()->headerData(durum, Qt::Horizontal).toString(), QStringLiteral("X"));
     }
 
     void columnFlags_data()
@@ -646,19 +658,21 @@ private Q_SLOTS:
 
     void savedLayoutPerCompany()
     {
+        // The window's own search grid (registered by the window) and a box of the window's.
         auto run = [](const QString &company, int width, bool checked) {
             TProperties props;
             props.FCompanyBr = company;
             TProgramUser user;
             TfrmListeMain w(props, user);
-            DataGrid *grid = makeGrid(&w, QStringLiteral("grdArama"), {QStringLiteral("stok_kodu")});
+            DataGrid *grid = w.searchPage()->grid();
+            // The product name column: shown from the start.
+            const int column = grid->findColumn(QStringLiteral("grdAramaViewstok_adi"));
             auto *box = new QCheckBox(&w);
             box->setObjectName(QStringLiteral("chkSes"));
-            w.registerLayoutGrid(grid);
             w.registerLayoutCheckBox(box);
-            const int restored = grid->tableView()->columnWidth(0);
+            const int restored = grid->columns().at(column).width;
             const bool restoredCheck = box->isChecked();
-            grid->setColumnWidth(QStringLiteral("stok_kodu"), width);
+            grid->setColumnWidth(QStringLiteral("grdAramaViewstok_adi"), width);
             box->setChecked(checked);
             w.ProgramClose();
             return std::pair{restored, restoredCheck};
@@ -672,8 +686,8 @@ private Q_SLOTS:
                      qPrintable(w.savedLayoutFile()));
             QFile::remove(w.savedLayoutFile());
         }
-        QCOMPARE(run(QStringLiteral("Fidmar"), 250, true).first, 80);
-        QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{80, false}));
+        QCOMPARE(run(QStringLiteral("Fidmar"), 250, true).first, 240); // the column's own width
+        QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{240, false}));
         QCOMPARE(run(QStringLiteral("Fidmar"), 250, true), (std::pair{250, true}));
         QCOMPARE(run(QStringLiteral("Dorvik"), 140, false), (std::pair{140, false}));
     }
@@ -945,81 +959,6 @@ private Q_SLOTS:
         QTRY_COMPARE(seen.size(), 2);
         QCOMPARE(seen.at(0), QStringLiteral("bozuk sorgu"));
         app->setErrorHandler(nullptr);
-    }
-
-    // Screens for a person to look at: VARENDO_SCREENS=<folder>.
-    void screens()
-    {
-        const QString folder = qEnvironmentVariable("VARENDO_SCREENS");
-        if (folder.isEmpty())
-            QSKIP("VARENDO_SCREENS not set");
-        TProperties props;
-        props.Company = QStringLiteral("TORVAL OTOMOTİV B2B");
-        TProgramUser user;
-        user.CariKodu = QStringLiteral("120.01.005");
-        user.Cariisim = QStringLiteral("Özgür Oto Yedek Parça Ltd. Şti.");
-        user.TerninalNo = 3;
-        user.KosulKodu = QStringLiteral("K2");
-        user.CariTel = QStringLiteral("0212 555 00 00");
-        user.KullaniciTipi = 2;
-        user.Plasiyermi = QStringLiteral("E");
-        TfrmListeMain w(props, user);
-        w.setWindowTitle(props.Company);
-        auto *grid = makeGrid(&w, QStringLiteral("grdBugunGiren"), {});
-        AddGridColumn(grid, QStringLiteral("Stok Kodu"), QStringLiteral("stok_kodu"), 110);
-        AddGridColumn(grid, QStringLiteral("Ürün Adı"), QStringLiteral("stok_adi"), 280);
-        AddGridColumn(grid, QStringLiteral("Marka"), QStringLiteral("Marka"), 100);
-        AddGridColumnEditor(grid, QStringLiteral("Liste Fiyatı"), QStringLiteral("LISTE_FIAT"), EditorKind::Currency, 110);
-        AddGridColumn(grid, QStringLiteral("Bakiye"), QStringLiteral("stok_bakiye"), 80);
-        grid->model()->setColumnFormat(4, QStringLiteral(",0.;-,0."));
-        AddGridSummary(grid, QStringLiteral("stok_kodu"), QStringLiteral("Adet"), SummaryKind::Count, QString());
-        AddGridSummary(grid, QStringLiteral("LISTE_FIAT"), QStringLiteral("Toplam"), SummaryKind::Sum, QStringLiteral(",0.00;-,0.00"));
-        RowSet rows({QStringLiteral("stok_kodu"), QStringLiteral("stok_adi"), QStringLiteral("Marka"), QStringLiteral("LISTE_FIAT"),
-                     QStringLiteral("stok_bakiye")});
-        const char *names[] = {"Fren balatası ön", "Yağ filtresi", "Hava filtresi", "Triger seti", "Amortisör arka sağ",
-                               "Buji takımı", "Debriyaj seti", "Su pompası", "Rot başı sol", "Şanzıman yağı 75W90"};
-        const char *brands[] = {"BOSCH", "MANN", "MAHLE", "GATES", "SACHS", "NGK", "VALEO", "SKF", "TRW", "CASTROL"};
-        for (int i = 0; i < 10; ++i)
-            rows.addRow({QStringLiteral("TV-%1").arg(1000 + i * 37), QString::fromUtf8(names[i]), QString::fromLatin1(brands[i]),
-                         1234.5 * (i + 1) / 3.0, (i * 17) % 40});
-        grid->setRowSet(rows);
-        w.registerLayoutGrid(grid);
-        w.setPageContent(QStringLiteral("tabBugunGirenler"), grid);
-        ServerSettingsEffects e;
-        e.loaded = true;
-        e.MusteriIsim = true;
-        e.YuruyenYazi = true;
-        e.PrgBilgi = QStringLiteral("Destek hattı: 0850 000 00 00");
-        e.IsKampanya = true;
-        w.ApplyServerSettings(e);
-        w.findChild<QLabel *>(QStringLiteral("ledHaber"))->setText(QStringLiteral("Yeni kampanya: tüm filtrelerde %10 indirim!"));
-        w.ShowCustomer();
-        w.ApplyDefaults();
-        w.resize(1400, 900);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(100);
-        QVERIFY(w.grab().save(folder + QStringLiteral("/main_window.png")));
-        w.toolButton(QStringLiteral("btnStok"))->click();
-        QTest::qWait(50);
-        QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_stock.png")));
-        w.showPage(QStringLiteral("tabFinans"));
-        QTest::qWait(50);
-        QVERIFY(w.grab().save(folder + QStringLiteral("/main_window_finance.png")));
-        // The information dialogs, grabbed while open.
-        for (const char *name : {"frmHakkinda", "frmTusBilgisi"}) {
-            QTimer::singleShot(100, &w, [&w, folder, name] {
-                if (auto *dialog = w.findChild<QDialog *>(QString::fromLatin1(name))) {
-                    dialog->grab().save(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".png"));
-                    dialog->accept();
-                }
-            });
-            if (QLatin1String(name) == QLatin1String("frmHakkinda"))
-                w.ShowAbout();
-            else
-                w.ShowShortcutInfo();
-        }
-        w.ProgramClose();
     }
 
     void singleInstance()

@@ -175,8 +175,11 @@ void TestCatalogueProcedures::criteria()
     QFETCH(Search, s);
     QFETCH(QStringList, expected);
     QCOMPARE(codes(search(s)), expected);
-    // The product table is still there after every text.
-    QVERIFY(DbQuery(*m_engine, QStringLiteral("SELECT COUNT(*) FROM TB_STOKSABIT")).exec().rowCount() == 1);
+    // The product table is still there, with the fixture's five products, after every text.
+    DbQuery n(*m_engine, QStringLiteral("SELECT COUNT(*) AS N FROM TB_STOKSABIT"));
+    n.exec();
+    QVERIFY(n.first());
+    QCOMPARE(n.integer(u"N"), 5);
 }
 
 void TestCatalogueProcedures::indexAndScanAgree()

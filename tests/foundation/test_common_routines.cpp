@@ -230,8 +230,8 @@ private Q_SLOTS:
     {
         // An executable that links the library but never reads a version still carries the stamp.
         const QString other = QCoreApplication::applicationDirPath() + "/test_program_user";
-        if (!QFile::exists(other))
-            QSKIP("test_program_user is not built");
+        // Built with every test: a missing file is a fault of the build, not a reason to skip.
+        QVERIFY2(QFile::exists(other), qPrintable(other + QStringLiteral(" is not built")));
         QCOMPARE(GetFileVersionText(other), QStringLiteral(VARENDO_VERSION));
     }
 

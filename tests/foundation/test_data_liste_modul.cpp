@@ -7,6 +7,7 @@
 #include "error_handling.h"
 #include "file_version.h"
 #include "fixture_engine.h"
+#include "odbc_expect.h"
 #include "ini_file.h"
 #include "password_hash.h"
 #include "program_user.h"
@@ -22,6 +23,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace varendo;
 using namespace varendo::test;
@@ -299,10 +302,22 @@ private Q_SLOTS:
         TProgramUser user;
         TDataListeModul dm(props, user);
         dm.setWorkstationInfoProvider(fixedWorkstation);
+        // The reason goes to the log: result 1 must come from FreeTDS finding nothing listening, not from
+        // a driver that could not be loaded.
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            logged << m;
+        });
         QElapsedTimer t;
         t.start();
-        QCOMPARE(dm.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false), 1);
-        QVERIFY2(t.elapsed() < 5500, qPrintable(QString::number(t.elapsed())));
+        const int result = dm.KullaniciGirisTest(QStringLiteral("DEMO01"), QStringLiteral("demo"), 1, false);
+        const qint64 elapsed = t.elapsed();
+        qInstallMessageHandler(previous);
+        QCOMPARE(result, 1);
+        QVERIFY2(elapsed < 5500, qPrintable(QString::number(elapsed)));
+        QVERIFY2(std::any_of(logged.cbegin(), logged.cend(), [](const QString &m) { return test::IsFreeTdsConnectFailure(m); }),
+                 qPrintable(logged.join(u'\n')));
         writeInstallation(values(QStringLiteral("embedded"), m_home.path(), 1433, QStringLiteral("merkez")));
     }
 

@@ -5,6 +5,7 @@
 #include "error_handling.h"
 #include "db_query.h"
 #include "fixture_engine.h"
+#include "odbc_expect.h"
 #include "odbc_engine.h"
 #include "workstation_info.h"
 
@@ -301,7 +302,8 @@ private Q_SLOTS:
         try {
             db = std::make_unique<OdbcEngine>(spec, QStringLiteral("odbc_sqlite"), QStringLiteral("SQLite3"));
         } catch (const DbError &e) {
-            QSKIP(qPrintable(QStringLiteral("SQLite3 ODBC driver not installed: ") + e.message()));
+            // scripts/deps.sh installs the driver (libsqliteodbc): without it this path is untested.
+            QFAIL(qPrintable(QStringLiteral("The SQLite3 ODBC driver did not open a database: ") + e.message()));
         }
         QVERIFY(db->isOpen());
         db->execute(QStringLiteral("create table t (kod text, ad text, miktar int, fiyat real)"), {});
@@ -411,7 +413,9 @@ private Q_SLOTS:
             QFAIL("nothing listens there");
         } catch (const DbError &e) {
             QVERIFY2(!e.message().contains(QStringLiteral("TopSecret42")), qPrintable(e.message()));
-            QVERIFY(!e.message().isEmpty());
+            // FreeTDS itself answered (the driver was loaded) that nothing accepts the connection; a
+            // driver that is not found ("Can't open lib") or a wrong driver name is another fault.
+            QVERIFY2(IsFreeTdsConnectFailure(e.message()), qPrintable(e.message()));
         }
         QVERIFY2(t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(!QSqlDatabase::contains(QStringLiteral("odbc_refused")));

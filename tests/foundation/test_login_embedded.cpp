@@ -1,4 +1,4 @@
-// The login path end to end on a fresh embedded central database with the demo accounts: the data
+// The login path from end to end on a fresh embedded central database with the demo accounts: the data
 // module's login, permissions, server settings, reconnect and logout against the real procedures.
 
 #include "data_liste_modul.h"
@@ -150,6 +150,7 @@ private Q_SLOTS:
         DbQuery e(erp, QStringLiteral("select count(*) as N from tb_ayarlar"));
         e.exec();
         QVERIFY(e.first());
+        QCOMPARE(e.integer(u"N"), 1); // the one settings row, read through the ERP link
         dm.closeNetsis();
         QVERIFY(!dm.dbNetsis());
 
@@ -179,7 +180,19 @@ private Q_SLOTS:
         DbQuery q(dm.sirket(), QStringLiteral("select count(*) as N from tb_ayarlar"));
         q.exec();
         QVERIFY(q.first());
+        QCOMPARE(q.integer(u"N"), 1);
+
+        // The logout closes this login's record (and only while it was open).
+        auto loginClosed = [&dm] {
+            DbQuery l(dm.sirket(), QStringLiteral("select count(*) as N from TB_LOGIN where BAGLANTIID=:ID and CIKIS_ZAMANI is not null"));
+            l.bind(QStringLiteral(":ID"), dm.baglantiId());
+            l.exec();
+            return l.first() ? l.integer(u"N") : -1;
+        };
+        QVERIFY(dm.baglantiId() > 0);
+        QCOMPARE(loginClosed(), 0);
         dm.Logout();
+        QCOMPARE(loginClosed(), 1);
     }
 };
 

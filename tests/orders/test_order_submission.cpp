@@ -346,29 +346,18 @@ void TestOrderSubmission::shippingRules()
     QCOMPARE(ShippingRules::acceptable(rows, chosen, typed), acceptable);
 }
 
-namespace {
-// A stand-in for the catalogue's product-information procedure when it is not registered.
-void ensureProductProcedure()
-{
-    using namespace varendo::server;
-    // The open-order quantity is fixed here so the question can be seen (P1: 4 pieces).
-    ProcedureRegistry::instance().add({"ap_BekleyenSiparisMiktar", {{"STOKKODU"}, {"CARIKODU"}}, [](ProcContext &ctx) {
-        return ctx.query(QStringLiteral("SELECT 4 AS MIKTAR WHERE :STOKKODU = 'P1'"));
-    }});
-    if (ProcedureRegistry::instance().contains(u"ap_StokBilgiGetir"))
-        return;
-    ProcedureRegistry::instance().add({"ap_StokBilgiGetir", {{"STOK_KODU"}, {"CARIKOD"}}, [](ProcContext &ctx) {
-        return ctx.query(QStringLiteral(
-            "SELECT STOK_KODU, STOK_ADI, LISTE_FIAT, LISTE_FIAT * 0.9 AS NETMALIYET, LISTE_FIAT * 1.08 AS KDVNETMALIYET, "
-            "'1VAR' AS STOK_DURUM, '5YOK' AS STOK_DURUM1, '5YOK' AS STOK_DURUM2, TSTOKDURUM, BR1_PAYDA, 0 AS IMG, "
-            "BR2_PAYDA, OLCU_BR1, ISKONTO_KISIT AS KISIT, UYARI FROM TB_STOKSABIT WHERE STOK_KODU = :STOK_KODU"));
-    }});
-}
-} // namespace
-
 void TestOrderSubmission::siparisEkleFlow()
 {
-    ensureProductProcedure();
+    // C1's open orders of P1, as ap_BekleyenSiparisMiktar reads them: 3 still to deliver on an ERP order
+    // line (5 ordered, 2 delivered) and 1 on an order waiting for approval. Not counted: a delivered
+    // line, another customer's line, a line of another kind, an order already passed to the ERP.
+    engine->execute("INSERT INTO TBLSIPATRA (STOK_KODU, FISNO, STHAR_GCMIK, FIRMA_DOVTUT, STHAR_GCKOD, STHAR_TARIH, "
+                    "STHAR_ACIKLAMA) VALUES ('P1', 'E1', 5, 2, 'C', '2026-12-01', 'C1'), "
+                    "('P1', 'E2', 4, 4, 'C', '2026-12-01', 'C1'), ('P1', 'E3', 9, 0, 'C', '2026-12-01', 'C2'), "
+                    "('P1', 'E4', 9, 0, 'G', '2026-12-01', 'C1'), ('P2', 'E5', 9, 0, 'C', '2026-12-01', 'C1')", {});
+    engine->execute("INSERT INTO tb_siparis (siparis_no, cari_kodu, onaylanmis) VALUES (901, 'C1', 'H'), (902, 'C1', 'E')", {});
+    engine->execute("INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar) VALUES "
+                    "(901, 'C1', 'P1', 1), (902, 'C1', 'P1', 7)", {});
     TProgramUser user = customer();
     TProperties props;
     props.SiparisUyarisi = true;
@@ -408,7 +397,6 @@ void TestOrderSubmission::siparisEkleFlow()
 
 void TestOrderSubmission::siparisEkleRefusals()
 {
-    ensureProductProcedure();
     engine->execute("update TB_STOKSABIT set UYARI='Bu ürün sadece takım satılır. Devam?' where STOK_KODU='P3'", {});
     TProgramUser user = orders_fixture::salesperson();
     TProperties props;
@@ -431,11 +419,15 @@ void TestOrderSubmission::siparisEkleRefusals()
         QCOMPARE(logic.accept("15", "12,5", "", "").focus, QuantityDecision::PocketDiscount);
         QCOMPARE(presenter.lastMessage(), OrderTexts::DiscountLimit(10));
         QCOMPARE(logic.accept("0", "0", "", "").focus, QuantityDecision::Quantity);
-        // Price and discount follow each other, rounded half to even.
-        const Decimal net = Decimal::fromDouble(logic.product().NetFiat);
-        QVERIFY(!net.isZero());
-        QCOMPARE(logic.priceForDiscount("10"), DecimalFieldText(PocketPrice(net, Decimal::fromInt(10))));
-        QCOMPARE(logic.discountForPrice(DecimalFieldText(net), "10,00"), QString("0,00"));
+        // Price = net x (100 - discount) / 100 and back, to 2 decimals. P2's net for C1: list price 19.99
+        // less the term's 10 % = 17.99.
+        QCOMPARE(logic.product().NetFiat, 17.99);
+        QCOMPARE(logic.priceForDiscount("10"), QString("16,19"));    // 16.191
+        QCOMPARE(logic.priceForDiscount("12,5"), QString("15,74"));  // 15.74125
+        QCOMPARE(logic.priceForDiscount("50"), QString("9,00"));     // 8.995, half to even
+        QCOMPARE(logic.discountForPrice("16,19", "10,00"), QString("10,01")); // 10.00556
+        QCOMPARE(logic.discountForPrice("8,99", "10,00"), QString("50,03"));  // 50.0278
+        QCOMPARE(logic.discountForPrice("17,99", "10,00"), QString("0,00"));
     });
     QVERIFY(opened);
     QCOMPARE(count("select count(*) from tb_sepet"), 0);

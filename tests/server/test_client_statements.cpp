@@ -1,12 +1,14 @@
 // Every plain statement the client sends word for word runs on the embedded server (schema and a small
-// demo data set). Writes run inside a transaction that is rolled back, so the statements do not depend
-// on each other.
+// demo data set) and answers with the columns the client reads, and with the values the demo data fixes
+// (see the head of client_statements.sql). Writes run inside a transaction that is rolled back, so the
+// statements do not depend on each other.
 #include "db_error.h"
 #include "demo/demo_data.h"
 #include "embedded_server.h"
 #include "sqlite_session.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace varendo;
@@ -24,7 +27,19 @@ namespace {
 struct Statement {
     QString id;
     QString text;
+    QStringList reads;    // columns the client reads ("#N": N columns read by position)
+    QVariantHash with;    // parameter values that reach demo rows
+    QStringList expect;   // rows=N, rows>0, changes=N, COLUMN=value, #N=value
 };
+
+QStringList items(const QString &line)
+{
+    QStringList out;
+    for (const QString &part : line.split(u';'))
+        if (!part.trimmed().isEmpty())
+            out << part.trimmed();
+    return out;
+}
 
 QList<Statement> readStatements()
 {
@@ -49,11 +64,27 @@ QList<Statement> readStatements()
         const auto m = header.match(line);
         if (m.hasMatch()) {
             flush();
+            cur = Statement();
             cur.id = m.captured(1);
             continue;
         }
-        if (!cur.id.isEmpty())
+        if (cur.id.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("-- reads:"))) {
+            for (const QString &c : line.mid(9).split(u','))
+                cur.reads << c.trimmed();
+        } else if (line.startsWith(QLatin1String("-- with:"))) {
+            for (const QString &item : items(line.mid(8))) {
+                const QString value = item.section(u'=', 1);
+                bool number = false;
+                const int n = value.toInt(&number);
+                cur.with.insert(item.section(u'=', 0, 0), number ? QVariant(n) : QVariant(value));
+            }
+        } else if (line.startsWith(QLatin1String("-- expect:"))) {
+            cur.expect = items(line.mid(10));
+        } else {
             body << line;
+        }
     }
     flush();
     return list;
@@ -118,24 +149,38 @@ private Q_SLOTS:
     void runs_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("reads");
+        QTest::addColumn<QVariantHash>("with");
+        QTest::addColumn<QStringList>("expect");
         const QList<Statement> list = readStatements();
         QCOMPARE(list.size(), 79);
         for (const Statement &s : list)
-            QTest::newRow(qPrintable(s.id)) << s.text;
+            QTest::newRow(qPrintable(s.id)) << s.text << s.reads << s.with << s.expect;
     }
 
     void runs()
     {
         QFETCH(QString, text);
+        QFETCH(QStringList, reads);
+        QFETCH(QVariantHash, with);
+        QFETCH(QStringList, expect);
+        // Every answer the client reads says which of its columns the client reads.
+        const bool select = text.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+        QVERIFY2(!select || !reads.isEmpty(), "a SELECT without its \"-- reads:\" line");
         QVariantHash params;
         static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
         for (auto it = param.globalMatch(text); it.hasNext();) {
             const QString name = it.next().captured(1);
-            params.insert(name, sampleValue(name));
+            params.insert(name, with.contains(name) ? with.value(name) : sampleValue(name));
         }
+        QVERIFY2(std::all_of(with.keyBegin(), with.keyEnd(), [&](const QString &n) { return params.contains(n); }),
+                 "a \"-- with:\" name the statement does not have");
         session->beginTransaction();
+        RowSet rows;
+        int changes = 0;
         try {
-            session->execute(text, params);
+            rows = session->execute(text, params);
+            changes = session->rowsAffected();
         } catch (const DbError &e) {
             session->rollback();
             QString translated;
@@ -146,6 +191,31 @@ private Q_SLOTS:
             QFAIL(qPrintable(e.message() + QStringLiteral("\n  translated: ") + translated));
         }
         session->rollback();
+
+        for (const QString &column : reads) {
+            if (column.startsWith(u'#'))
+                QVERIFY2(rows.columns().size() >= column.mid(1).toInt(), qPrintable(rows.columns().join(u',')));
+            else
+                QVERIFY2(rows.hasColumn(column), qPrintable(column + QStringLiteral(" not in ") + rows.columns().join(u',')));
+        }
+        const QString demoHash = QString::fromLatin1(QCryptographicHash::hash("demo", QCryptographicHash::Md5).toHex().toUpper());
+        for (const QString &e : expect) {
+            const QString name = e.section(u'=', 0, 0);
+            QString value = e.section(u'=', 1);
+            if (value == QLatin1String("@DEMO_HASH"))
+                value = demoHash;
+            if (e == QLatin1String("rows>0"))
+                QVERIFY2(rows.rowCount() > 0, "no rows");
+            else if (name == QLatin1String("rows"))
+                QCOMPARE(rows.rowCount(), value.toInt());
+            else if (name == QLatin1String("changes"))
+                QCOMPARE(changes, value.toInt());
+            else {
+                QVERIFY2(rows.rowCount() > 0, qPrintable(e));
+                const QVariant got = name.startsWith(u'#') ? rows.value(0, name.mid(1).toInt() - 1) : rows.value(0, name);
+                QCOMPARE(got.toString(), value);
+            }
+        }
     }
 
     // Statements whose answer the client relies on beyond running.
