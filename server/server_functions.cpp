@@ -19,8 +19,6 @@ struct ServerFunctionState::Cache {
     sqlite3 *db = nullptr;
     sqlite3_stmt *aging = nullptr;
     sqlite3_stmt *eDocument = nullptr;
-    bool agingMissing = false;
-    bool eDocumentMissing = false;
 };
 
 ServerFunctionState::~ServerFunctionState() { finalizeStatements(); }
@@ -799,28 +797,56 @@ void fnTrUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // ---------- business functions
 
-sqlite3_stmt *cached(sqlite3_context *ctx, sqlite3_stmt *ServerFunctionState::Cache::*slot, bool ServerFunctionState::Cache::*missing,
-                     const char *sql)
-{
-    auto *state = stateOf(ctx);
-    auto &c = *state->cache;
-    if (c.*missing)
-        return nullptr;
+using CacheSlot = sqlite3_stmt *ServerFunctionState::Cache::*;
 
+// A table that is not in this database (an ERP table of a site without that module) is not an error
+// of the statement: the function reads it as empty.
+bool isMissingTable(const char *message) { return std::strncmp(message, "no such table:", 14) == 0; }
+
+// What a business function's statement answered.
+enum class Read { Ok, NoTable, Failed };
+
+// The function's kept statement, prepared on first use and reset for the next call. A missing table
+// gives NoTable and keeps nothing, so the table is read once it exists; any other failure is set as the
+// function's error (the calling statement fails with it) and gives Failed.
+Read prepareCached(sqlite3_context *ctx, CacheSlot slot, const char *sql, sqlite3_stmt **out)
+{
+    auto &c = *stateOf(ctx)->cache;
+    *out = nullptr;
     if (!(c.*slot)) {
-        if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql, -1, &(c.*slot), nullptr) != SQLITE_OK) {
+        sqlite3 *db = sqlite3_context_db_handle(ctx);
+        if (sqlite3_prepare_v2(db, sql, -1, &(c.*slot), nullptr) != SQLITE_OK) {
+            sqlite3_finalize(c.*slot);
             c.*slot = nullptr;
-            c.*missing = true; // the table is not in this database (a fixture); the function answers 0
-            return nullptr;
+            const char *message = sqlite3_errmsg(db);
+            if (isMissingTable(message))
+                return Read::NoTable;
+            sqlite3_result_error(ctx, message, -1);
+            return Read::Failed;
         }
     }
     sqlite3_reset(c.*slot);
     sqlite3_clear_bindings(c.*slot);
-    return c.*slot;
+    *out = c.*slot;
+    return Read::Ok;
+}
+
+// A step that neither gave a row nor finished: the statement is dropped (it is prepared again next
+// time) and its error, or a missing table, is answered as by prepareCached.
+Read stepFailed(sqlite3_context *ctx, CacheSlot slot)
+{
+    auto &c = *stateOf(ctx)->cache;
+    const QByteArray message = sqlite3_errmsg(sqlite3_context_db_handle(ctx));
+    sqlite3_finalize(c.*slot);
+    c.*slot = nullptr;
+    if (isMissingTable(message.constData()))
+        return Read::NoTable;
+    sqlite3_result_error(ctx, message.constData(), -1);
+    return Read::Failed;
 }
 
 // Without a session nothing would finalize a kept statement before the link closes.
-void release(sqlite3_context *ctx, sqlite3_stmt *ServerFunctionState::Cache::*slot)
+void release(sqlite3_context *ctx, CacheSlot slot)
 {
     auto *state = stateOf(ctx);
     if (!state->keepStatements) {
@@ -832,17 +858,27 @@ void release(sqlite3_context *ctx, sqlite3_stmt *ServerFunctionState::Cache::*sl
 // An invoice is an e-document when the e-document register holds its number for that customer.
 void fnEBelge(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_stmt *st = cached(ctx, &ServerFunctionState::Cache::eDocument, &ServerFunctionState::Cache::eDocumentMissing,
-                              "SELECT COUNT(*) FROM TB_EBELGE WHERE BELGE_NO = ?1 AND (?2 IS NULL OR CARI_KOD = ?2)");
-    if (!st) {
+    constexpr CacheSlot slot = &ServerFunctionState::Cache::eDocument;
+    sqlite3_stmt *st = nullptr;
+    switch (prepareCached(ctx, slot, "SELECT COUNT(*) FROM TB_EBELGE WHERE BELGE_NO = ?1 AND (?2 IS NULL OR CARI_KOD = ?2)", &st)) {
+    case Read::NoTable:
         sqlite3_result_int(ctx, 0);
         return;
+    case Read::Failed:
+        return;
+    case Read::Ok:
+        break;
     }
     sqlite3_bind_value(st, 1, argv[0]);
     sqlite3_bind_value(st, 2, argv[1]);
-    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        if (stepFailed(ctx, slot) == Read::NoTable)
+            sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const int n = sqlite3_column_int(st, 0);
     sqlite3_reset(st);
-    release(ctx, &ServerFunctionState::Cache::eDocument);
+    release(ctx, slot);
     sqlite3_result_int(ctx, n > 0 ? 1 : 0);
 }
 
@@ -858,18 +894,33 @@ void fnYaslandirmaToplami(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     const int days = sqlite3_value_int(argv[2]);
     const int maxDays = sqlite3_value_int(argv[3]) > 0 ? sqlite3_value_int(argv[3]) : 36500;
-    sqlite3_stmt *st = cached(ctx, &ServerFunctionState::Cache::aging, &ServerFunctionState::Cache::agingMissing,
-                              "SELECT BORC, IFNULL(VADE_TARIHI, TARIH) AS VADE FROM tblcahar "
-                              "WHERE CARI_KOD = ?1 AND BORC > 0 ORDER BY VADE DESC");
-    if (!st) {
+    constexpr CacheSlot slot = &ServerFunctionState::Cache::aging;
+    sqlite3_stmt *st = nullptr;
+    switch (prepareCached(ctx, slot,
+                          "SELECT BORC, IFNULL(VADE_TARIHI, TARIH) AS VADE FROM tblcahar "
+                          "WHERE CARI_KOD = ?1 AND BORC > 0 ORDER BY VADE DESC",
+                          &st)) {
+    case Read::NoTable:
         sqlite3_result_double(ctx, 0.0);
         return;
+    case Read::Failed:
+        return;
+    case Read::Ok:
+        break;
     }
     sqlite3_bind_value(st, 1, argv[0]);
     const QDate today = QDate::currentDate();
     double remaining = balance;
     double overdue = 0.0;
-    while (remaining > 0.005 && sqlite3_step(st) == SQLITE_ROW) {
+    while (remaining > 0.005) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            if (stepFailed(ctx, slot) == Read::NoTable)
+                sqlite3_result_double(ctx, 0.0);
+            return;
+        }
         const double debit = sqlite3_column_double(st, 0);
         const double part = std::min(debit, remaining);
         remaining -= part;
@@ -882,7 +933,7 @@ void fnYaslandirmaToplami(sqlite3_context *ctx, int, sqlite3_value **argv)
             overdue += part;
     }
     sqlite3_reset(st);
-    release(ctx, &ServerFunctionState::Cache::aging);
+    release(ctx, slot);
     sqlite3_result_double(ctx, std::round(overdue * 100.0) / 100.0);
 }
 

@@ -323,6 +323,49 @@ private Q_SLOTS:
         QCOMPARE(list.at(3).value.toString(), QStringLiteral("ok!"));
     }
 
+    // The business functions that read tables: a table that is not in the database reads as empty, a
+    // table created afterwards is read at once, and any other failure of their statement fails the call
+    // with its own message instead of answering 0.
+    void businessFunctionsReadTheirTables()
+    {
+        auto first = [this](const char *sql) { return session->execute(QString::fromLatin1(sql), {}).value(0, 0); };
+        const char *eDocument = "SELECT dbo.af_EBelge('F1', 'C001')";
+        const char *aging = "SELECT dbo.af_YaslandirmaToplami('C001', 100, 0, 720)";
+        auto ddl = [this](const char *sql) {
+            session->exec(QString::fromLatin1(sql));
+            session->clearCaches();
+        };
+        QCOMPARE(first(eDocument).toInt(), 0);
+        QCOMPARE(first(aging).toDouble(), 0.0);
+
+        ddl("CREATE TABLE TB_EBELGE (BELGE_NO TEXT, CARI_KOD TEXT)");
+        ddl("INSERT INTO TB_EBELGE VALUES ('F1', 'C001')");
+        ddl("CREATE TABLE tblcahar (CARI_KOD TEXT, BORC REAL, TARIH TEXT, VADE_TARIHI TEXT)");
+        // 100 open: 40 due today (not late), 60 due 30 days ago (late).
+        ddl("INSERT INTO tblcahar VALUES ('C001', 60, strftime('%Y-%m-%d', 'now', 'localtime', '-40 days'), "
+            "strftime('%Y-%m-%d', 'now', 'localtime', '-30 days')), "
+            "('C001', 40, strftime('%Y-%m-%d', 'now', 'localtime'), strftime('%Y-%m-%d', 'now', 'localtime'))");
+        QCOMPARE(first(eDocument).toInt(), 1);
+        QCOMPARE(first(aging).toDouble(), 60.0);
+
+        // A table without the column the function reads.
+        ddl("DROP TABLE TB_EBELGE");
+        ddl("CREATE TABLE TB_EBELGE (BELGE_NO TEXT)");
+        ddl("DROP TABLE tblcahar");
+        ddl("CREATE TABLE tblcahar (CARI_KOD TEXT, BORC REAL, TARIH TEXT)");
+        for (const char *sql : {eDocument, aging}) {
+            try {
+                const QVariant v = first(sql);
+                QFAIL(qPrintable(QStringLiteral("answered %1 instead of failing: %2").arg(v.toString(), QLatin1String(sql))));
+            } catch (const DbError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("no such column")), qPrintable(e.message()));
+            }
+        }
+        ddl("DROP TABLE TB_EBELGE");
+        ddl("DROP TABLE tblcahar");
+        QCOMPARE(first(eDocument).toInt(), 0);
+    }
+
     void writingProcedureIsAllOrNothing()
     {
         const int before = session->query(QStringLiteral("SELECT COUNT(*) FROM TB_NOT")).value(0, 0).toInt();
