@@ -1,10 +1,14 @@
 // Cost of the embedded server's own layers, each beside the bare SQLite work underneath:
-//   - the dialect adapter per statement (first translation, and the cached look-up every later run pays),
+//   - the dialect adapter per statement: the first translation (with the link's real look-up of text
+//     columns, as a session translates) and the cached look-up every later run pays, each beside what
+//     SQLite itself spends preparing the translated statement (sqlite3_prepare_v2, the bare first run's
+//     compile),
 //   - a procedure call through EXEC against the same statement prepared and stepped with the bare C API,
 //   - a login round trip (open the link with the database login, ap_LoginKontrolNew, ap_Logout, close).
 // Usage: bench_server_core [DIR [CODE PASSWORD]]  (DIR: a database made by "varendo-db create", logged
 // into as customer CODE, default DEMO01 / demo; without DIR a database of 200,000 products is generated in
 // a temporary folder).
+#include "bare_replay.h"
 #include "db_error.h"
 #include "embedded_server.h"
 #include "procedure_registry.h"
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -220,9 +225,29 @@ int main(int argc, char **argv)
         ensureBenchTable(s, 200000);
 
         // 1. Adapter.
-        std::printf("\n(times are CPU time of the benchmark thread)\n1. Dialect adapter, per statement\n");
+        std::printf("\n(times are CPU time of the benchmark thread)\n1. Dialect adapter, per statement, beside SQLite's own "
+                    "preparation of the translated statement (bare)\n");
+        // The session's schema knowledge: columns declared as text anywhere (the translator compares them
+        // as text), read the same way the session reads them.
+        QSet<QString> textColumns, numericColumns;
+        {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(s.handle(), "SELECT p.name, p.type FROM sqlite_schema s, pragma_table_info(s.name) p "
+                                           "WHERE s.type IN ('table','view')", -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString col = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toUpper();
+                const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
+                if (type.contains(u"CHAR") || type.contains(u"TEXT") || type.contains(u"CLOB"))
+                    textColumns.insert(col);
+                else if (!type.isEmpty())
+                    numericColumns.insert(col);
+            }
+            sqlite3_finalize(st);
+            for (const QString &c : std::as_const(numericColumns))
+                textColumns.remove(c);
+        }
         TsqlTranslator translator([](QStringView n) { return ProcedureRegistry::instance().contains(n); },
-                                  [](QStringView) { return false; });
+                                  [&textColumns](QStringView n) { return textColumns.contains(n.toString().toUpper()); });
         for (const char *text : Statements) {
             const QString sql = QString::fromUtf8(text);
             const int n = qEnvironmentVariableIsSet("VARENDO_BENCH_ADAPTER_ONLY") ? 50000 : 2000;
@@ -231,13 +256,36 @@ int main(int argc, char **argv)
             for (int i = 0; i < n; ++i)
                 translator.translate(sql);
             const double first = microseconds(t.nsecsElapsed(), n);
-            s.translate(sql);
+            const Translation &translated = s.translate(sql);
+            if (translated.sql != translator.translate(sql).sql) {
+                std::fprintf(stderr, "the bench translator and the session translate differently:\n  %s\n", text);
+                return 3;
+            }
             t.restart();
             const int m = 200000;
             for (int i = 0; i < m; ++i)
                 s.translate(sql);
             const double cached = microseconds(t.nsecsElapsed(), m);
-            std::printf("   %-48.48s  first %7.2f us   cached %6.3f us\n", qPrintable(sql.simplified()), first, cached);
+            // Bare: SQLite's preparation of the statement the adapter produced (an EXEC has none: its
+            // procedure prepares its own statements).
+            double prepare = 0;
+            if (translated.kind == Translation::Kind::Sql) {
+                const QByteArray u = translated.sql.toUtf8();
+                const int k = 2000;
+                t.restart();
+                for (int i = 0; i < k; ++i) {
+                    sqlite3_stmt *st = nullptr;
+                    sqlite3_prepare_v2(s.handle(), u.constData(), int(u.size()), &st, nullptr);
+                    sqlite3_finalize(st);
+                }
+                prepare = microseconds(t.nsecsElapsed(), k);
+            }
+            if (prepare > 0)
+                std::printf("   %-48.48s  first %7.2f us   cached %6.3f us   [bare sqlite3_prepare %7.2f us; first x%.2f, cached x%.3f]\n",
+                            qPrintable(sql.simplified()), first, cached, prepare, first / prepare, cached / prepare);
+            else
+                std::printf("   %-48.48s  first %7.2f us   cached %6.3f us   [procedure call: no statement of its own to prepare]\n",
+                            qPrintable(sql.simplified()), first, cached);
         }
 
         if (qEnvironmentVariableIsSet("VARENDO_BENCH_ADAPTER_ONLY"))
@@ -298,27 +346,39 @@ int main(int argc, char **argv)
         std::printf("   (%lld rows read)\n", rows);
 
         // 2b. A lookup search over the product view (the client's S13 with Turkish-insensitive matching)
-        // beside SQLite's own ASCII upper() on the same rows.
+        // beside the same translated statement stepped through sqlite3 directly (same rows checked).
         if (s.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'vw_liste'")).value(0, 0).toInt() == 1) {
             const QString lookup = QStringLiteral(
                 "select stok_kodu,stok_adi,grup_kodu,kod_1,kod_2 from vw_liste where 1=1\n"
                 " and dbo.af_EngChange(stok_adi,'') LIKE dbo.af_EngChange('%balata%','')\n ORDER BY stok_kodu");
-            const QString plain = QStringLiteral(
-                "select stok_kodu,stok_adi,grup_kodu,kod_1,kod_2 from vw_liste where 1=1\n"
-                " and upper(stok_adi) LIKE upper('%balata%')\n ORDER BY stok_kodu");
+            const QByteArray translated = s.translate(lookup).sql.toUtf8();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(s.handle(), translated.constData(), int(translated.size()), &st, nullptr);
             double ours = 1e9, theirs = 1e9;
-            int found = 0, foundPlain = 0;
+            int found = 0, foundBare = 0;
             for (int round = 0; round < 3; ++round) {
                 t.restart();
                 found = engine->execute(lookup, {}).rowCount();
                 ours = qMin(ours, t.nsecsElapsed() / 1e6);
                 t.restart();
-                foundPlain = engine->execute(plain, {}).rowCount();
+                foundBare = 0;
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    ++foundBare;
+                    for (int c = 0; c < sqlite3_column_count(st); ++c)
+                        sqlite3_column_text(st, c);
+                }
+                sqlite3_reset(st);
                 theirs = qMin(theirs, t.nsecsElapsed() / 1e6);
             }
+            sqlite3_finalize(st);
+            if (found != foundBare) {
+                std::fprintf(stderr, "the bare lookup found %d rows, the session %d\n", foundBare, found);
+                return 3;
+            }
             const int products = s.query(QStringLiteral("SELECT COUNT(*) FROM vw_liste")).value(0, 0).toInt();
-            std::printf("\n2b. Lookup over vw_liste (%d products): af_EngChange LIKE %.1f ms (%d rows), upper() LIKE %.1f ms "
-                        "(%d rows), ratio %.2f\n", products, ours, found, theirs, foundPlain, ours / theirs);
+            std::printf("\n2b. Lookup over vw_liste (%d products), af_EngChange LIKE: %.1f ms (%d rows)   [bare: the translated "
+                        "statement through sqlite3, same rows, %.1f ms; ratio %.2f]\n",
+                        products, ours, found, theirs, ours / theirs);
         }
 
         // 3. Login round trip. The benchmark's first link stays open, as other workstations' links would:
@@ -347,10 +407,47 @@ int main(int argc, char **argv)
         }
         Q_UNUSED(first);
         Q_UNUSED(firstOpen);
+        const double laterMs = wall.nsecsElapsed() / 1e6 / logins;
+        const double cpuMs = t.nsecsElapsed() / 1e6 / logins;
+        // Bare: the file opened with sqlite3_open_v2, the statements ap_LoginKontrolNew and ap_Logout ran
+        // (recorded on one login) prepared and stepped, the file closed; each login writes its TB_LOGIN row.
+        QList<QByteArray> loginStatements;
+        {
+            auto e = EmbeddedServer::open(spec, QStringLiteral("login"));
+            varendo::bench::StatementRecorder recorder(e->session().handle());
+            recorder.start();
+            const RowSet r = e->execute(loginCall, login);
+            e->execute(QStringLiteral("exec ap_Logout :ID"), {{QStringLiteral("ID"), r.value(0, u"BAGLANTIID")}});
+            recorder.stop();
+            loginStatements = recorder.statements();
+            e->close();
+        }
+        const QByteArray file = EmbeddedServer::databaseFile(spec).toUtf8();
+        const qint64 loginRowsBefore = s.query(QStringLiteral("SELECT COUNT(*) FROM TB_LOGIN")).value(0, 0).toLongLong();
+        QElapsedTimer bareWall;
+        bareWall.start();
+        for (int i = 0; i < logins; ++i) {
+            sqlite3 *bare = nullptr;
+            sqlite3_open_v2(file.constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(bare, 5000);
+            {
+                varendo::bench::BareReplay replay(bare, loginStatements);
+                replay.run();
+            }
+            sqlite3_close(bare);
+        }
+        const double bareMs = bareWall.nsecsElapsed() / 1e6 / logins;
+        const qint64 loginRowsAfter = s.query(QStringLiteral("SELECT COUNT(*) FROM TB_LOGIN")).value(0, 0).toLongLong();
+        if (loginRowsAfter - loginRowsBefore != logins) {
+            std::fprintf(stderr, "the bare logins wrote %lld login rows, not %d\n", loginRowsAfter - loginRowsBefore, logins);
+            return 3;
+        }
         std::printf("   first login of the process %.1f ms (target < 50 ms; includes the PBKDF2 check of the database login)\n"
-                    "   later logins mean %.1f ms (opening the link %.1f ms), CPU per login %.1f ms; SONUC %d\n",
-                    firstLoginMs, wall.nsecsElapsed() / 1e6 / logins, openNs / 1e6 / logins, t.nsecsElapsed() / 1e6 / logins,
-                    result);
+                    "   later logins mean %.1f ms (opening the link %.1f ms), CPU per login %.1f ms; SONUC %d\n"
+                    "   [bare: sqlite3_open_v2, the %d statements of the login and logout procedures, close: %.2f ms; "
+                    "ratio %.1f]\n",
+                    firstLoginMs, laterMs, openNs / 1e6 / logins, cpuMs, result, int(loginStatements.size()), bareMs,
+                    laterMs / bareMs);
         engine->close();
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -1,13 +1,18 @@
-// Basket and order speed on a demo database, each figure beside the bare SQLite work underneath:
-//   - opening a 300-line basket with its four totals (ap_Sepet through the statement layer), and the
-//     same on the basket page (listing, totals, grid model);
-//   - sending a 300-line order (ap_SiparisKaydetDepo: parameter discovery, the order, its lines, the
-//     basket lines removed, one transaction).
+// Basket and order speed on a demo database, each figure beside its bare counterpart: the statements
+// the procedure itself ran, recorded as SQLite ran them and stepped again through sqlite3 directly
+// (prepared once, every column read; see bare_replay.h). The bare side must return the same basket lines
+// and write the same order rows, or the benchmark stops.
+//   - opening a 300-line basket with its four totals (ap_Sepet through the statement layer: the listing
+//     with its joins and sub-queries, the pricing pass, the totals), and the same on the basket page
+//     (listing, totals, grid model);
+//   - sending a 300-line order (ap_SiparisKaydetDepo: parameter discovery, the pricing pass, the header,
+//     its lines, the basket lines removed, one transaction).
 //
 //   bench_orders [DIR [CUSTOMER [RUNS]]]
 // DIR holds VARENDO.sqlite (varendo-db create DIR); without DIR a scale-1 demo database is built in a
 // temporary folder. The customer's basket is replaced by 300 lines.
 
+#include "bare_replay.h"
 #include "basket_page.h"
 #include "basket_store.h"
 #include "db_query.h"
@@ -26,6 +31,7 @@
 
 using namespace varendo;
 using namespace varendo::server;
+using namespace varendo::bench;
 
 namespace {
 
@@ -47,52 +53,73 @@ ConnectionSpec specFor(const QString &dir)
     return s;
 }
 
-void fillBasket(StatementEngine &e, const QString &cari, int lines)
+// The customer's basket as 300 marked lines with fixed keys (from `firstKey`), and no order above
+// `lastOrder`: every send starts from the same rows, so the recorded statements apply again.
+void resetState(sqlite3 *db, const QString &cari, int lines, qint64 firstKey, qint64 lastOrder)
 {
-    e.execute(QStringLiteral("delete from tb_sepet where cari_kodu=:C"), {{QStringLiteral("C"), cari}});
-    const RowSet products = e.execute(QStringLiteral(
-        "select STOK_KODU from TB_STOKSABIT where LISTE_FIAT > 0 and AKTIF = 1 order by STOK_KODU limit :N"),
-        {{QStringLiteral("N"), lines}});
-    e.beginTransaction();
-    for (int i = 0; i < products.rowCount(); ++i)
-        e.execute(QStringLiteral("insert into tb_sepet (cari_kodu,stok_kodu,miktar,plasiyermi,plasiyer_kodu,terminal_no,"
-                                 "cep_isk,kayit_id,sp_not,OZELFIYAT,sp_onay) values (:C,:S,:M,'H','',1,0,:C,'',0,1)"),
-                  {{QStringLiteral("C"), cari}, {QStringLiteral("S"), products.value(i, 0)}, {QStringLiteral("M"), 1 + i % 7}});
-    e.commit();
+    const QByteArray c = cari.toUtf8();
+    auto exec = [db](const QByteArray &sql) {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "reset failed: %s\n", error);
+            std::exit(2);
+        }
+    };
+    exec("BEGIN");
+    exec("DELETE FROM tb_siparisdetay WHERE siparis_no > " + QByteArray::number(lastOrder));
+    exec("DELETE FROM tb_siparis WHERE siparis_no > " + QByteArray::number(lastOrder));
+    sqlite3_stmt *del = nullptr;
+    sqlite3_prepare_v2(db, "DELETE FROM tb_sepet WHERE cari_kodu = ?1", -1, &del, nullptr);
+    sqlite3_bind_text(del, 1, c.constData(), int(c.size()), SQLITE_STATIC);
+    sqlite3_step(del);
+    sqlite3_finalize(del);
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO tb_sepet (inckeyno, cari_kodu, stok_kodu, miktar, plasiyermi, plasiyer_kodu, terminal_no, "
+                       "cep_isk, kayit_id, sp_not, OZELFIYAT, sp_onay, kayit_zamani) "
+                       "SELECT ?2 + rn, ?1, STOK_KODU, 1 + rn % 7, 'H', '', 1, 0, ?1, '', 0, 1, '2026-12-01 10:00:00.000' FROM "
+                       "(SELECT STOK_KODU, ROW_NUMBER() OVER (ORDER BY STOK_KODU) - 1 AS rn FROM TB_STOKSABIT "
+                       " WHERE LISTE_FIAT > 0 AND AKTIF = 1 ORDER BY STOK_KODU LIMIT ?3)",
+                       -1, &ins, nullptr);
+    sqlite3_bind_text(ins, 1, c.constData(), int(c.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(ins, 2, firstKey);
+    sqlite3_bind_int(ins, 3, lines);
+    if (sqlite3_step(ins) != SQLITE_DONE) {
+        std::fprintf(stderr, "basket fill failed: %s\n", sqlite3_errmsg(db));
+        std::exit(2);
+    }
+    sqlite3_finalize(ins);
+    exec("COMMIT");
 }
 
-// The bare statement: the basket lines joined to products, stock and discount chains, every column read.
-double bareListing(const QString &file, const QString &cari, int runs)
+// The rows an order send wrote (header and lines above `lastOrder`, without their keys and clock
+// times) and the customer's basket lines left: what the bare side must write alike.
+QStringList writtenRows(sqlite3 *db, const QString &cari, qint64 lastOrder)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const char *sql =
-        "SELECT b.*, s.STOK_ADI, s.LISTE_FIAT, s.KDV_ORANI, s.MARKA, d1.DURUM, d2.DURUM, d3.DURUM, d1.BAKIYE, d2.BAKIYE, "
-        "d3.BAKIYE, km.ORAN1, km.ORAN2, km.ORAN3, km.ORAN4, km.ORAN5, km.ORAN6, km.ORAN7 "
-        "FROM tb_sepet b LEFT JOIN TB_STOKSABIT s ON s.STOK_KODU = b.stok_kodu "
-        "LEFT JOIN tb_carisabit c ON c.cari_kod = b.cari_kodu "
-        "LEFT JOIN TB_KOSULISKONTO km ON km.KOSUL_KODU = c.kosul_kodu AND km.MARKA = s.MARKA "
-        "LEFT JOIN TB_STOKDEPO d1 ON d1.STOK_KODU = b.stok_kodu AND d1.DEPO_KODU = 1 "
-        "LEFT JOIN TB_STOKDEPO d2 ON d2.STOK_KODU = b.stok_kodu AND d2.DEPO_KODU = 2 "
-        "LEFT JOIN TB_STOKDEPO d3 ON d3.STOK_KODU = b.stok_kodu AND d3.DEPO_KODU = 3 "
-        "WHERE b.cari_kodu = ?1 ORDER BY b.inckeyno";
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    const QByteArray c = cari.toUtf8();
-    QList<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        sqlite3_bind_text(st, 1, c.constData(), c.size(), SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                sqlite3_column_value(st, i);
-        sqlite3_reset(st);
-        times << t.nsecsElapsed() / 1e6;
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return median(times);
+    QStringList out;
+    auto dump = [&](const QByteArray &sql) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        const QByteArray c = cari.toUtf8();
+        if (sqlite3_bind_parameter_count(st) > 0)
+            sqlite3_bind_text(st, 1, c.constData(), int(c.size()), SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const QByteArray name = QByteArray(sqlite3_column_name(st, i)).toLower();
+                if (name == "inckeyno" || name.contains("tarih") || name.contains("zaman"))
+                    continue;
+                row << name + '=' + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            }
+            out << row.join(u'|');
+        }
+        sqlite3_finalize(st);
+    };
+    const QByteArray above = QByteArray::number(lastOrder);
+    dump("SELECT * FROM tb_siparis WHERE siparis_no > " + above + " ORDER BY siparis_no");
+    dump("SELECT * FROM tb_siparisdetay WHERE siparis_no > " + above + " ORDER BY siparis_no, stok_kodu");
+    dump("SELECT COUNT(*) AS basket_lines FROM tb_sepet WHERE cari_kodu = ?1");
+    return out;
 }
 
 } // namespace
@@ -116,7 +143,18 @@ int main(int argc, char **argv)
                                        QStringLiteral("VarendoDemo2026"), o);
     }
     auto engine = openEngine(specFor(dir), QStringLiteral("bench"));
-    fillBasket(*engine, cari, lines);
+    sqlite3 *db = static_cast<EmbeddedEngine *>(engine.get())->session().handle();
+    qint64 firstKey = 0, lastOrder = 0;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT IFNULL(MAX(inckeyno), 0) + 1000, (SELECT IFNULL(MAX(siparis_no), 0) FROM tb_siparis) "
+                               "FROM tb_sepet", -1, &st, nullptr);
+        sqlite3_step(st);
+        firstKey = sqlite3_column_int64(st, 0);
+        lastOrder = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+    }
+    resetState(db, cari, lines, firstKey, lastOrder);
 
     TProgramUser user;
     user.CariKodu = cari;
@@ -126,18 +164,35 @@ int main(int argc, char **argv)
     user.SiparisGecebilme = true;
     BasketStore store(*engine);
     const BasketScope scope = BasketScope::fromUser(user, true);
+    StatementRecorder recorder(db);
 
-    QList<double> open;
-    BasketStore::Listing l;
+    // 1. Opening the basket. The bare side: the statements ap_Sepet ran for one opening.
+    BasketStore::Listing l = store.open(scope); // warm-up: statement caches, schema knowledge
+    recorder.start();
+    l = store.open(scope);
+    recorder.stop();
+    BareReplay bareOpen(db, recorder.statements());
+    QStringList clientCodes;
+    for (int i = 0; i < l.rows.rowCount(); ++i)
+        clientCodes << l.rows.value(i, u"stok_kodu").toString();
+    if (bareOpen.run("stok_kodu") != clientCodes) {
+        std::fprintf(stderr, "the bare statements do not return the basket lines the client listed\n");
+        return 3;
+    }
+    QList<double> open, bareOpenTimes;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
         l = store.open(scope);
         open << t.nsecsElapsed() / 1e6;
+        t.restart();
+        bareOpen.run();
+        bareOpenTimes << t.nsecsElapsed() / 1e6;
     }
-    const double bare = bareListing(EmbeddedServer::databaseFile(specFor(dir)), cari, runs);
-    std::printf("open basket, %d lines, with totals (ap_Sepet): median %.2f ms   [bare listing statement %.2f ms, x%.1f]\n",
-                l.rows.rowCount(), median(open), bare, bare > 0 ? median(open) / bare : 0.0);
+    const double bare = median(bareOpenTimes);
+    std::printf("open basket, %d lines, with totals (ap_Sepet): median %.2f ms   [bare: its %d statement(s) through sqlite3, "
+                "same lines, %.2f ms; x%.1f]\n",
+                l.rows.rowCount(), median(open), bareOpen.size(), bare, bare > 0 ? median(open) / bare : 0.0);
     std::printf("  totals: brut %s, iskonto %s, kdv %s, genel %s\n", qPrintable(l.totals.brut.toString(2)),
                 qPrintable(l.totals.toplamIsk.toString(2)), qPrintable(l.totals.kdv.toString(2)),
                 qPrintable(l.totals.genelToplam().toString(2)));
@@ -156,14 +211,13 @@ int main(int argc, char **argv)
         page.openBasket();
         pageOpen << t.nsecsElapsed() / 1e6;
     }
-    std::printf("open basket on the page (listing, totals, grid): median %.2f ms\n", median(pageOpen));
+    std::printf("open basket on the page (listing, totals, grid): median %.2f ms   [bare: the same ap_Sepet statement(s) "
+                "%.2f ms; x%.1f]\n",
+                median(pageOpen), bare, bare > 0 ? median(pageOpen) / bare : 0.0);
 
-    QList<double> send;
-    const int sendRuns = std::max(3, runs / 5);
-    for (int r = 0; r < sendRuns; ++r) {
-        fillBasket(*engine, cari, lines);
-        QElapsedTimer t;
-        t.start();
+    // 2. Sending the order. The bare side: the statements ap_SiparisKaydetDepo ran for one send (its
+    // transaction, the listing it prices, the customer row, the header, each line and each basket delete).
+    auto send = [&]() {
         StoredProcCommand cmd(*engine, QStringLiteral("ap_SiparisKaydetDepo"));
         cmd.refreshParameters();
         cmd.setParameter(QStringLiteral("@CARIKOD"), cari);
@@ -180,48 +234,45 @@ int main(int argc, char **argv)
         cmd.setParameter(QStringLiteral("@MESAJ"), QString());
         cmd.setParameter(QStringLiteral("@GONDERENID"), cari);
         cmd.exec();
-        send << t.nsecsElapsed() / 1e6;
-    }
-    // Bare: the same number of rows written with plain prepared inserts and deletes in one transaction.
-    QList<double> bareSend;
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(EmbeddedServer::databaseFile(specFor(dir)).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 5000);
-        for (int r = 0; r < sendRuns; ++r) {
-            fillBasket(*engine, cari, lines);
-            QElapsedTimer t;
-            t.start();
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "INSERT INTO tb_siparis (cari_kodu) VALUES ('BARE')", nullptr, nullptr, nullptr);
-            sqlite3_stmt *ins = nullptr, *del = nullptr, *sel = nullptr;
-            sqlite3_prepare_v2(db, "SELECT inckeyno, stok_kodu, miktar FROM tb_sepet WHERE cari_kodu = ?1", -1, &sel, nullptr);
-            sqlite3_prepare_v2(db, "INSERT INTO tb_siparisdetay (siparis_no, cari_kodu, stok_kodu, miktar) VALUES (0, ?1, ?2, ?3)",
-                               -1, &ins, nullptr);
-            sqlite3_prepare_v2(db, "DELETE FROM tb_sepet WHERE inckeyno = ?1", -1, &del, nullptr);
-            const QByteArray c = cari.toUtf8();
-            sqlite3_bind_text(sel, 1, c.constData(), c.size(), SQLITE_STATIC);
-            while (sqlite3_step(sel) == SQLITE_ROW) {
-                sqlite3_bind_text(ins, 1, c.constData(), c.size(), SQLITE_STATIC);
-                sqlite3_bind_value(ins, 2, sqlite3_column_value(sel, 1));
-                sqlite3_bind_value(ins, 3, sqlite3_column_value(sel, 2));
-                sqlite3_step(ins);
-                sqlite3_reset(ins);
-                sqlite3_bind_int64(del, 1, sqlite3_column_int64(sel, 0));
-                sqlite3_step(del);
-                sqlite3_reset(del);
-            }
-            sqlite3_finalize(sel);
-            sqlite3_finalize(ins);
-            sqlite3_finalize(del);
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            bareSend << t.nsecsElapsed() / 1e6;
+        const QString mesaj = cmd.output(QStringLiteral("@MESAJ")).toString();
+        if (!mesaj.contains(QStringLiteral("Sipariş No : %1").arg(lastOrder + 1))) {
+            std::fprintf(stderr, "the order was not written: %s\n", qPrintable(mesaj));
+            std::exit(3);
         }
-        sqlite3_exec(db, "DELETE FROM tb_siparisdetay WHERE siparis_no = 0; DELETE FROM tb_siparis WHERE cari_kodu = 'BARE'",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+    };
+    resetState(db, cari, lines, firstKey, lastOrder);
+    send(); // warm-up
+    resetState(db, cari, lines, firstKey, lastOrder);
+    recorder.start();
+    send();
+    recorder.stop();
+    const QStringList clientWrote = writtenRows(db, cari, lastOrder);
+    BareReplay bareSend(db, recorder.statements());
+    QList<double> sendTimes, bareSendTimes;
+    const int sendRuns = std::max(3, runs / 5);
+    for (int r = 0; r < sendRuns; ++r) {
+        resetState(db, cari, lines, firstKey, lastOrder);
+        QElapsedTimer t;
+        t.start();
+        send();
+        sendTimes << t.nsecsElapsed() / 1e6;
+        if (writtenRows(db, cari, lastOrder) != clientWrote) {
+            std::fprintf(stderr, "the client wrote other rows than in the recorded send\n");
+            return 3;
+        }
+        resetState(db, cari, lines, firstKey, lastOrder);
+        t.restart();
+        bareSend.run();
+        bareSendTimes << t.nsecsElapsed() / 1e6;
+        if (writtenRows(db, cari, lastOrder) != clientWrote) {
+            std::fprintf(stderr, "the bare statements wrote other rows than the client\n");
+            return 3;
+        }
     }
-    std::printf("send order, %d lines (ap_SiparisKaydetDepo, one transaction): median %.2f ms   [bare inserts and deletes %.2f ms, x%.1f]\n",
-                lines, median(send), median(bareSend), median(bareSend) > 0 ? median(send) / median(bareSend) : 0.0);
+    resetState(db, cari, lines, firstKey, lastOrder);
+    std::printf("send order, %d lines (ap_SiparisKaydetDepo, one transaction): median %.2f ms   [bare: its %d statements "
+                "through sqlite3, same %d rows written, %.2f ms; x%.1f]\n",
+                lines, median(sendTimes), bareSend.size(), int(clientWrote.size()) - 1, median(bareSendTimes),
+                median(bareSendTimes) > 0 ? median(sendTimes) / median(bareSendTimes) : 0.0);
     return 0;
 }
