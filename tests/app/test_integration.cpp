@@ -286,7 +286,6 @@ private Q_SLOTS:
                     QTimer::singleShot(0, edit, [edit] { edit->findChild<QPushButton *>(QStringLiteral("btnGuncelle"))->click(); });
                 } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
                     ++previews;
-                    shot(preview, "8_order_form_preview");
                     QTimer::singleShot(0, preview, [preview] { preview->reject(); });
                 } else if (auto *detail = qobject_cast<TFrmSiparisDetay *>(w);
                            detail && QApplication::activeModalWidget() == detail) {
@@ -296,7 +295,6 @@ private Q_SLOTS:
                     } else if (step == Approve) {
                         step = Transfer;
                         dimmedUnderDetail = p.window.dimmingWindow()->isVisible();
-                        shot(detail, "7_order_detail");
                         QTimer::singleShot(0, detail, [detail] {
                             detail->findChild<QPushButton *>(QStringLiteral("btnMuhasebeOnay"))->click();
                         });
@@ -343,7 +341,6 @@ private Q_SLOTS:
         QVERIFY(page->alerts() > 0);
         timer->setInterval(60000);
         p.window.showPage(QStringLiteral("tabSatisDestek"), QStringLiteral("tabSiparisOnay"));
-        shot(&p.window, "6_approval_list");
 
         // Open, edit a line, approve for accounting (the dialog closes), open again and transfer.
         page->grid()->setCurrentRow(rowOf());
@@ -369,8 +366,8 @@ private Q_SLOTS:
         QCOMPARE(belgeNo.size(), 15);
         const Report form = erp::CustomerOrderFormReport(db, belgeNo, QStringLiteral("DEMO01"));
         QVERIFY(form.html.contains(belgeNo));
-        if (!m_shots.isEmpty())
-            QVERIFY(WriteReportPdf(form, QDir(m_shots).filePath(QStringLiteral("9_order_form.pdf"))));
+        QTemporaryDir pdfDir;
+        QVERIFY(WriteReportPdf(form, pdfDir.filePath(QStringLiteral("order_form.pdf"))));
 
         // The customer's "Onaylanmış Siparişler" shows it with the ERP number.
         TProgramUser customer;

@@ -223,7 +223,6 @@ QString accountMode(const QString &account) { return account == QLatin1String("D
 class TestReachability : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    QString m_shots;
     std::unique_ptr<RecordingPresenter> m_presenter;
     std::unique_ptr<ScopedPresenter> m_scope;
     std::unique_ptr<Program> m_program;
@@ -421,9 +420,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_shots = qEnvironmentVariable("VARENDO_SCREENS");
-        if (!m_shots.isEmpty())
-            QDir().mkpath(m_shots);
         qputenv("VARENDO_HOME", m_home.path().toUtf8());
         QVERIFY(varendo::testing::CreateTestInstallation(m_home.path()));
         m_presenter = std::make_unique<RecordingPresenter>();
@@ -502,8 +498,6 @@ private Q_SLOTS:
                 return;
             const QString name = m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
             modals << name << QString::fromLatin1(m->metaObject()->className());
-            if (!m_shots.isEmpty())
-                m->grab().save(QDir(m_shots).filePath(QStringLiteral("reach_%1_%2.png").arg(account, name)));
             if (auto *d = qobject_cast<QDialog *>(m))
                 d->reject();
             else
@@ -736,8 +730,6 @@ private Q_SLOTS:
             for (const char *name : {"edtListeFiat", "edtNetFiat", "edtKdvliNetFiyat", "cmbStokDurum"})
                 if (d->findChild<QWidget *>(QString::fromLatin1(name)))
                     fields << QString::fromLatin1(name);
-            if (!m_shots.isEmpty())
-                d->grab().save(QDir(m_shots).filePath(QStringLiteral("quantity_dialog_flags.png")));
             d->reject();
         });
         watcher.start();
@@ -766,27 +758,6 @@ private Q_SLOTS:
         QCOMPARE(asked.at(0).at(0).toString(), w.searchPage()->currentStokKodu());
         item->setVisible(false);
         item->setEnabled(false);
-    }
-
-    // Screens for a person to look at: VARENDO_SCREENS=<folder>.
-    void screens()
-    {
-        if (m_shots.isEmpty())
-            QSKIP("VARENDO_SCREENS not set");
-        QVERIFY(startAs(QStringLiteral("P01")));
-        TfrmListeMain &w = m_program->window;
-        w.resize(1400, 900);
-        QVERIFY(searchWithRows());
-        QTest::qWait(100);
-        QVERIFY(w.grab().save(QDir(m_shots).filePath(QStringLiteral("search_list.png"))));
-        w.searchPage()->KatalogGorunumunuAyarla(true);
-        w.searchPage()->Bul();
-        QTest::qWait(100);
-        QVERIFY(w.grab().save(QDir(m_shots).filePath(QStringLiteral("search_catalogue.png"))));
-        w.searchPage()->KatalogGorunumunuAyarla(false);
-        QVERIFY(basketWithLine());
-        QTest::qWait(100);
-        QVERIFY(w.grab().save(QDir(m_shots).filePath(QStringLiteral("basket.png"))));
     }
 
     // Every toolbar button, window action and pop-up menu item has a row (or waits for its area).

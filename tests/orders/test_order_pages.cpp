@@ -1,6 +1,5 @@
 // The approval list, its dialogs, the order detail dialog and the customer's tracking tabs, driven by
 // their controls on a small embedded database; messages and questions answered by the test presenter.
-// With VARENDO_SCREENSHOT_DIR set, the screens are saved there as PNG and the order form as PDF.
 #include "data_grid.h"
 #include "db_query.h"
 #include "order_approval_page.h"
@@ -20,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -59,15 +59,6 @@ class TestOrderPages : public QObject {
         c.erpLink = [this] { return erpLink.get(); };
         c.printSink = [this](const Report &r) { printed << r; };
         return c;
-    }
-    void shot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("VARENDO_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        w->show();
-        QTest::qWait(50);
-        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     int rowOf(DataGrid *g, int siparisNo)
     {
@@ -182,7 +173,6 @@ private Q_SLOTS:
         QString title;
         page.runDialog = [&](QDialog &d) -> int {
             auto &k = static_cast<TfrmSiparisKilit &>(d);
-            shot(&k, QStringLiteral("siparis_kilit"));
             title = k.windowTitle();
             k.tamam(); // empty password keeps it open
             if (k.result() == QDialog::Accepted)
@@ -231,7 +221,6 @@ private Q_SLOTS:
         int shown = 0;
         page.runDialog = [&](QDialog &d) -> int {
             ++shown;
-            shot(&d, QStringLiteral("hata_aciklama"));
             static_cast<TfrmHataAciklama &>(d).tekrarDene();
             return d.result();
         };
@@ -290,11 +279,9 @@ private Q_SLOTS:
         QCOMPARE(dlg.grid()->rowSet().rowCount(), 2);
         QCOMPARE(dlg.field(QStringLiteral("edtBakiye")), MoneyText(250));
         QCOMPARE(dlg.puan(), QStringLiteral("A"));
-        shot(&dlg, QStringLiteral("siparis_detay"));
         // a line edit with bad values is refused, then a good one recomputes the totals
         dlg.runDialog = [&](QDialog &d) -> int {
             auto &e = static_cast<TfrmSepetStokGuncel &>(d);
-            shot(&e, QStringLiteral("stok_guncel"));
             e.miktar()->setText(QStringLiteral("-2"));
             e.guncelle();
             if (e.result() == QDialog::Accepted)
@@ -336,9 +323,8 @@ private Q_SLOTS:
         QCOMPARE(dlg.field(QStringLiteral("edtNetsisSiparisNo")), no);
         QCOMPARE(printed.size(), 1);
         QVERIFY(printed.first().html.contains(no));
-        const QString dir = qEnvironmentVariable("VARENDO_SCREENSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(WriteReportPdf(printed.first(), dir + QStringLiteral("/musteri_siparisi.pdf")));
+        QTemporaryDir pdfDir;
+        QVERIFY(WriteReportPdf(printed.first(), pdfDir.filePath(QStringLiteral("musteri_siparisi.pdf"))));
         // the same order again from a second dialog: refused
         TFrmSiparisDetay again(context(), props, staff, 1);
         presenter.answers.enqueue(true);
@@ -376,8 +362,7 @@ private Q_SLOTS:
         waiting.setEngine([this] { return engine.get(); });
         waiting.refresh();
         QCOMPARE(waiting.orders()->rowSet().rowCount(), 2);
-        waiting.resize(1000, 500);
-        shot(&waiting, QStringLiteral("onaylanmamis_siparisler")); // showing refreshes it
+        waiting.resize(1000, 500); // showing refreshes it
         waiting.orders()->setCurrentRow(rowOf(waiting.orders(), 1));
         QCOMPARE(waiting.lines()->rowSet().rowCount(), 2);
         presenter.answers.enqueue(true);
@@ -392,17 +377,15 @@ private Q_SLOTS:
         QVERIFY(approved.orders()->findColumn(QStringLiteral("entegre_no")) >= 0);
     }
 
-    void approvalListScreenshot()
+    void approvalListAndAlert()
     {
         TSiparisOnayPage page(props, staff);
         page.setHooks(hooks(true));
         page.resize(1300, 420);
         page.refresh();
-        shot(&page, QStringLiteral("siparis_onay"));
         QCOMPARE(page.grid()->rowSet().rowCount(), 3);
         QWidget *popup = PopupMessage(QStringLiteral("C2 İkinci Oto"), QStringLiteral("3"));
         QVERIFY(popup->isVisible());
-        shot(popup, QStringLiteral("popup_message"));
         popup->close();
         QVERIFY(AlertSoundWav().startsWith("RIFF"));
     }
