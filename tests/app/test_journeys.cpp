@@ -131,7 +131,6 @@ QStringList unnamedInputs(QWidget *root)
 class TestJourneys : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
-    QString m_shots;
 
     // As the administrator: the server asks for this program's version.
     void prepareServer(const std::function<void(StatementEngine &)> &more = {})
@@ -174,21 +173,10 @@ class TestJourneys : public QObject {
         return false;
     }
 
-    void shot(QWidget *w, const char *name)
-    {
-        if (m_shots.isEmpty())
-            return;
-        QTest::qWait(100);
-        QVERIFY(w->grab().save(QDir(m_shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_shots = qEnvironmentVariable("VARENDO_SCREENS");
-        if (!m_shots.isEmpty())
-            QDir().mkpath(m_shots);
         qputenv("VARENDO_HOME", m_home.path().toUtf8());
         QVERIFY(varendo::testing::CreateTestInstallation(m_home.path()));
         InstallationSettings::setValue(QStringLiteral("Workstation"), QStringLiteral("Terminal"), QStringLiteral("1"));
@@ -525,15 +513,11 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!p.window.dimmingWindow()->isVisible());
         QCOMPARE(pressedPageButtons(p.window), QStringList{QStringLiteral("btnSanalPos")});
-        shot(&p.window, "payment_after_order");
-        // The demo's second payment system opens its local page as well.
-        if (p.window.isPageVisible(QStringLiteral("tabPos2"))) {
-            p.window.showPage(QStringLiteral("tabPos2"));
-            QTRY_VERIFY(p.window.paymentPages()->lastAddress().contains(QStringLiteral("sanalpos3?")));
-            QVERIFY(QFile::exists(QUrl(BrowsableAddress(p.window.paymentPages()->lastAddress())).toLocalFile()));
-            QTest::qWait(1000);
-            shot(&p.window, "payment_second_system");
-        }
+        // The demo's second payment system (active in the demo data) opens its local page as well.
+        QVERIFY(p.window.isPageVisible(QStringLiteral("tabPos2")));
+        p.window.showPage(QStringLiteral("tabPos2"));
+        QTRY_VERIFY(p.window.paymentPages()->lastAddress().contains(QStringLiteral("sanalpos3?")));
+        QVERIFY(QFile::exists(QUrl(BrowsableAddress(p.window.paymentPages()->lastAddress())).toLocalFile()));
         // A click reaches the window.
         QTest::mouseClick(p.window.toolButton(QStringLiteral("btnArama")), Qt::LeftButton);
         QCOMPARE(p.window.currentPageName(), QStringLiteral("tabArama"));

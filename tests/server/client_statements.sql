@@ -311,7 +311,7 @@ SELECT ONCEKI_KOD FROM TB_STOKSABIT WHERE STOK_KODU = :STKODU
 SELECT CARI_KOD FROM VW_CARI WHERE AYNICARI <> '' AND AYNICARI =:AYNICARI
 -- S72
 -- reads: URL
--- expect: rows=1; URL=https://melsop.torval.example/odeme
+-- expect: rows=1; URL=https://melsop.torval.example/
 select * from tb_snlps_DigerOdemeSistemleri where ISAKTIF = 1 AND SISTEM_ADI = 'Melsop'
 -- S73
 -- reads: #1
