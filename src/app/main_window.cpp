@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "connection_indicator.h"
+
 #include "basket_dialogs.h"
 #include "basket_page.h"
 #include "order_approval_page.h"
@@ -742,6 +744,11 @@ void TfrmListeMain::buildStatusBar()
         }
         m_statusPanels << panel;
     }
+    auto *link = new ConnectionIndicator(m_statusBar);
+    link->reconnect = [this] { return m_module && m_module->reconnectQuietly(); };
+    // Open dialogs hold the present connection: the link is replaced only when none is open.
+    link->reconnectAllowed = [] { return QApplication::activeModalWidget() == nullptr; };
+    m_statusBar->addPermanentWidget(link);
     setStatusBar(m_statusBar);
 }
 

@@ -11,6 +11,7 @@ target_sources(varendo_app PRIVATE
   login_dialog.h login_dialog.cpp
   startup.h startup.cpp
   application_errors.h application_errors.cpp
+  connection_indicator.h connection_indicator.cpp
 )
 target_link_libraries(varendo_app PRIVATE CURL::libcurl)
 target_link_libraries(varendo_app PUBLIC varendo_catalogue_ui) # the search work area

@@ -1,5 +1,7 @@
 #include "data_liste_modul.h"
 
+#include "connection_state.h"
+
 #include "connection_strings.h"
 #include "db_error.h"
 #include "db_query.h"
@@ -182,6 +184,7 @@ bool TDataListeModul::BaglantiKontrol()
     if (m_hasLoginSpec) {
         try {
             m_sirket = openEngine(m_loginSpec, QLatin1String(MainConnectionName));
+            ConnectionState::instance().noteSuccess();
             return true;
         } catch (const std::exception &) {
             m_sirket.reset();
@@ -190,6 +193,24 @@ bool TDataListeModul::BaglantiKontrol()
     ShowMessageForm(QString::fromUtf8(LostConnectionMessage), MessageAttention);
     Q_EMIT connectionLost();
     return false;
+}
+
+bool TDataListeModul::reconnectQuietly()
+{
+    if (!m_hasLoginSpec)
+        return false;
+    if (m_sirket) {
+        m_sirket->close();
+        m_sirket.reset();
+    }
+    try {
+        m_sirket = openEngine(m_loginSpec, QLatin1String(MainConnectionName));
+        ConnectionState::instance().noteSuccess();
+        return true;
+    } catch (const std::exception &) {
+        m_sirket.reset();
+        return false;
+    }
 }
 
 ConnectionSpec TDataListeModul::BannerConnection() const

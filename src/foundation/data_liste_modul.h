@@ -83,6 +83,9 @@ public:
     // "Ana Makina ile bağlantı koptu. Daha sonra tekrar deneyiniz" (attention), emits connectionLost()
     // and returns false: the main window then clears its login flag and closes.
     bool BaglantiKontrol();
+    // The background reconnect: closes and reopens the main connection without any message; false
+    // (the connection left closed) when it does not open.
+    bool reconnectQuietly();
 
     // The banner workers' connection pieces (tag "banner"). Each worker opens its own engine with it
     // under its own connection name and closes it again.

@@ -1,5 +1,8 @@
 #include "db_query.h"
 
+#include "connection_state.h"
+#include "db_error.h"
+
 #include "db_error.h"
 
 namespace varendo {
@@ -116,7 +119,13 @@ DbQuery &DbQuery::bind(const QString &name, const QVariant &value)
 
 const RowSet &DbQuery::exec()
 {
-    setRows(m_engine->execute(m_sql, m_params));
+    try {
+        setRows(m_engine->execute(m_sql, m_params));
+    } catch (const DbError &e) {
+        ConnectionState::instance().noteFailure(e.message());
+        throw;
+    }
+    ConnectionState::instance().noteSuccess();
     m_rowsAffected = m_engine->rowsAffected();
     return rows();
 }
@@ -168,7 +177,13 @@ const RowSet &StoredProcCommand::exec()
 {
     if (m_procedure.isEmpty())
         throw DbError(QStringLiteral("No procedure name given"));
-    setRows(m_engine->callProcedure(m_procedure, m_params));
+    try {
+        setRows(m_engine->callProcedure(m_procedure, m_params));
+    } catch (const DbError &e) {
+        ConnectionState::instance().noteFailure(e.message());
+        throw;
+    }
+    ConnectionState::instance().noteSuccess();
     return rows();
 }
 

@@ -1,5 +1,7 @@
 #include "error_handling.h"
 
+#include "connection_state.h"
+
 #include "connection_strings.h"
 #include "data_liste_modul.h"
 #include "db_error.h"
@@ -155,6 +157,7 @@ ErrorOutcome HandleApplicationError(const ApplicationError &error, TDataListeMod
 {
     ErrorOutcome out;
     if (HataKontrol(error.message)) {
+        ConnectionState::instance().noteFailure(error.message);
         const bool back = module ? module->BaglantiKontrol() : false;
         out.action = back ? ErrorOutcome::Action::Reconnected : ErrorOutcome::Action::ConnectionLost;
         return out;

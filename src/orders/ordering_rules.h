@@ -21,6 +21,8 @@ inline const QString DialogCaption = QStringLiteral("Sepete Ürün Ekleme");
 inline const QString UpdateTitle = QStringLiteral("Siparişi Güncelle");
 inline const QString UpdateButton = QStringLiteral("Sepeti Güncelle");
 inline const QString AddButton = QStringLiteral("Sepete Ekle");
+inline const QString NotWrittenLinkLost = QStringLiteral(
+    "Merkez ile bağlantı koptuğu için ürün sepete yazılamadı. Bağlantı yeniden kurulunca (durum çubuğunda yeşil işaret) tekrar ekleyiniz.");
 QString OpenOrderQuestion(double quantity);
 QString DiscountLimit(int iskontoKisit);
 QString CaseQuestion(int koliAdedi, const QString &birim);

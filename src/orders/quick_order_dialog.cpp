@@ -1,7 +1,9 @@
 #include "quick_order_dialog.h"
 
+#include "connection_state.h"
 #include "data_grid.h"
 #include "db_error.h"
+#include "error_handling.h"
 #include "messages.h"
 #include "program_user.h"
 #include "report_document.h"
@@ -272,7 +274,15 @@ int TfrmHizliSiparis::addToBasket()
     try {
         written = WritePadLines(m_engine, m_user, m_results, complete);
     } catch (const DbError &e) {
-        ShowMessageForm(QStringLiteral("Satırlar sepete eklenemedi; sepet değişmedi.\n") + e.message(), MessageWarning);
+        // Nothing was written (one transaction); the lines stay on the pad.
+        ConnectionState::instance().noteFailure(e.message());
+        if (HataKontrol(e.message()))
+            ShowMessageForm(QStringLiteral("Merkez ile bağlantı koptu: satırlar sepete eklenmedi, sepet değişmedi. "
+                                           "Satırları kopyalayıp pencereyi kapatınız; bağlantı yeniden kurulunca "
+                                           "(durum çubuğunda yeşil işaret) tekrar ekleyiniz."),
+                            MessageAttention);
+        else
+            ShowMessageForm(QStringLiteral("Satırlar sepete eklenemedi; sepet değişmedi.\n") + e.message(), MessageWarning);
         return 0;
     }
     // The refused and undecided lines stay on the pad to be corrected.

@@ -1,6 +1,9 @@
 #include "siparis_ekle.h"
 
+#include "connection_state.h"
+#include "db_error.h"
 #include "db_query.h"
+#include "error_handling.h"
 #include "messages.h"
 #include "program_user.h"
 #include "properties.h"
@@ -118,8 +121,19 @@ QuantityDialogLogic::Result QuantityDialogLogic::accept(const QString &quantityT
                                                      : m_state.specialPrice;
     const QString lineNote = m_state.showNote ? note : m_state.note;
     BasketStore store(m_engine);
-    store.writeLine(m_user.CariKodu, m_product.StokKodu, quantity, in.pocketDiscount, lineNote, special,
-                    BasketWriter::fromUser(m_user));
+    try {
+        store.writeLine(m_user.CariKodu, m_product.StokKodu, quantity, in.pocketDiscount, lineNote, special,
+                        BasketWriter::fromUser(m_user));
+    } catch (const DbError &e) {
+        // A lost link must not swallow the edit: the user is told it was not written (the dialog stays
+        // open with the values); the link is reopened in the background once the dialog is closed.
+        if (!HataKontrol(e.message()))
+            throw;
+        ConnectionState::instance().noteFailure(e.message());
+        ShowMessageForm(OrderTexts::NotWrittenLinkLost, MessageAttention);
+        r.focus = QuantityDecision::Quantity;
+        return r;
+    }
     r.written = true;
     r.writtenQuantity = quantity;
     return r;

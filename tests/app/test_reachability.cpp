@@ -33,6 +33,9 @@
 // a trigger without a row fails everyTriggerHasARow.
 
 #include "basket_page.h"
+#include "connection_indicator.h"
+#include "connection_state.h"
+#include "db_error.h"
 #include "data_grid.h"
 #include "db_query.h"
 #include "file_version.h"
@@ -60,6 +63,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -761,6 +765,40 @@ private Q_SLOTS:
     }
 
     // Every toolbar button, window action and pop-up menu item has a row (or waits for its area).
+    // The status bar's connection mark in the real window: green after the login, red the moment a
+    // statement finds the link closed underneath, green again after the background reconnect.
+    void connectionIndicatorFollowsTheLink()
+    {
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        auto *mark = w.findChild<ConnectionIndicator *>(QStringLiteral("lblBaglantiDurumu"));
+        QVERIFY(mark);
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->property("state").toInt(), int(ConnectionState::State::Connected));
+        QVERIFY(mark->toolTip().contains(QStringLiteral("Son başarılı işlem")));
+        const QString shots = qEnvironmentVariable("VARENDO_SHOTS");
+        if (!shots.isEmpty())
+            w.statusBar()->grab().save(shots + QStringLiteral("/status_connected.png"));
+
+        StatementEngine *engine = m_program->module.dbSirket();
+        QVERIFY(engine);
+        engine->close();
+        DbQuery q(*engine, QStringLiteral("select VERSIYON from tb_ayarlar"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
+        QCOMPARE(mark->property("state").toInt(), int(ConnectionState::State::Lost));
+        QVERIFY(mark->text().contains(QStringLiteral("Bağlantı yok")));
+        QVERIFY(mark->reconnectPending());
+        if (!shots.isEmpty())
+            w.statusBar()->grab().save(shots + QStringLiteral("/status_lost.png"));
+
+        // The first attempt comes after a second.
+        QTRY_COMPARE_WITH_TIMEOUT(mark->property("state").toInt(), int(ConnectionState::State::Connected), 5000);
+        QVERIFY(m_program->module.dbSirket()->isOpen());
+        QVERIFY(!mark->reconnectPending());
+        DbQuery again(*m_program->module.dbSirket(), QStringLiteral("select VERSIYON from tb_ayarlar"));
+        again.exec();
+    }
+
     void everyTriggerHasARow()
     {
         QVERIFY(startAs(QStringLiteral("DESTEK")));

@@ -2,11 +2,17 @@
 // product, manufacturer and OEM number with the ordering rules' outcomes, and the all-or-nothing
 // basket write.
 #include "basket_store.h"
+#include "connection_state.h"
+#include "program_user.h"
+#include "properties.h"
+#include "recording_presenter.h"
+#include "siparis_ekle.h"
 #include "db_error.h"
 #include "db_query.h"
 #include "orders_fixture.h"
 #include "quick_order.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace varendo;
@@ -185,6 +191,55 @@ private Q_SLOTS:
         db->raw(QStringLiteral("DROP TRIGGER tr_refuse"));
         QCOMPARE(WritePadLines(*engine, user, r, false), 4);
         QCOMPARE(count("SELECT COUNT(*) FROM tb_sepet WHERE cari_kodu='C1'"), 4);
+    }
+
+    // The connection closed underneath: the state turns at once, the quantity dialog's edit is
+    // reported as not written (nothing in the basket), and the state comes back with the reopened link.
+    void lostLinkIsShownAndTheEditIsNotSwallowed()
+    {
+        RecordingPresenter presenter;
+        MessagePresenter *old = SetMessagePresenter(&presenter);
+        ConnectionState &state = ConnectionState::instance();
+        state.reset();
+        QSignalSpy changes(&state, &ConnectionState::changed);
+        const TProgramUser user = customer();
+        TProperties props;
+        OrderProduct product;
+        product.StokKodu = QStringLiteral("P3");
+        QVERIFY(LoadOrderProduct(*engine, user.CariKodu, product));
+        QCOMPARE(state.state(), ConnectionState::State::Connected);
+        const QDateTime before = state.lastSuccess();
+        QVERIFY(before.isValid());
+
+        QuantityDialogLogic logic(*engine, user, props, product);
+        engine->close();
+        const QuantityDialogLogic::Result r = logic.accept(QStringLiteral("2"), QString(), QString(), QString());
+        QVERIFY(!r.written);
+        QCOMPARE(state.state(), ConnectionState::State::Lost);
+        QCOMPARE(presenter.entries.size(), 1);
+        QCOMPARE(presenter.entries.first().text, OrderTexts::NotWrittenLinkLost);
+        QVERIFY(state.hint().contains(before.toString(QStringLiteral("HH:mm:ss"))));
+
+        // An error that is not a lost link leaves the state alone.
+        state.noteFailure(QStringLiteral("near \"SELEC\": syntax error"));
+        QCOMPARE(state.state(), ConnectionState::State::Lost);
+
+        engine = db->open();
+        DbQuery q(*engine, QStringLiteral("SELECT COUNT(*) AS N FROM tb_sepet"));
+        q.exec();
+        QVERIFY(q.first());
+        QCOMPARE(q.integer(u"N"), 0);
+        QCOMPARE(state.state(), ConnectionState::State::Connected);
+        QCOMPARE(changes.size(), 3); // unknown, connected, lost, connected
+        SetMessagePresenter(old);
+    }
+
+    void reconnectPausesGrow()
+    {
+        QList<int> delays;
+        for (int i = 0; i < 8; ++i)
+            delays << ConnectionState::reconnectDelayMs(i);
+        QCOMPARE(delays, (QList<int>{1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}));
     }
 };
 
