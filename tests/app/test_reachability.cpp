@@ -63,7 +63,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -776,9 +775,6 @@ private Q_SLOTS:
         QVERIFY(mark->isVisible());
         QCOMPARE(mark->property("state").toInt(), int(ConnectionState::State::Connected));
         QVERIFY(mark->toolTip().contains(QStringLiteral("Son başarılı işlem")));
-        const QString shots = qEnvironmentVariable("VARENDO_SHOTS");
-        if (!shots.isEmpty())
-            w.statusBar()->grab().save(shots + QStringLiteral("/status_connected.png"));
 
         StatementEngine *engine = m_program->module.dbSirket();
         QVERIFY(engine);
@@ -788,8 +784,6 @@ private Q_SLOTS:
         QCOMPARE(mark->property("state").toInt(), int(ConnectionState::State::Lost));
         QVERIFY(mark->text().contains(QStringLiteral("Bağlantı yok")));
         QVERIFY(mark->reconnectPending());
-        if (!shots.isEmpty())
-            w.statusBar()->grab().save(shots + QStringLiteral("/status_lost.png"));
 
         // The first attempt comes after a second.
         QTRY_COMPARE_WITH_TIMEOUT(mark->property("state").toInt(), int(ConnectionState::State::Connected), 5000);
