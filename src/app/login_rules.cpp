@@ -5,8 +5,15 @@
 #include "ini_file.h"
 #include "installation_settings.h"
 #include "password_hash.h"
+#include "protected_values.h"
 #include "program_user.h"
 #include "text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 
 namespace varendo {
 
@@ -62,6 +69,66 @@ bool IniBool(const QString &text)
 
 QString IniBoolText(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
 
+namespace {
+
+// The remembered password is kept enciphered under a random key of the user's own (the key file in
+// the user's configuration folder, readable by the user only): Ayarlar.ini sits in the shared
+// program folder and never holds the password in a readable or merely encoded form.
+const QString kProtectedPrefix = QStringLiteral("P1:");
+
+QString rememberKeyPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("login.key"));
+}
+
+QString rememberKey(bool create)
+{
+    QFile file(rememberKeyPath());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray key = file.readAll().trimmed();
+        if (key.size() >= 32)
+            return QString::fromLatin1(key);
+    }
+    if (!create)
+        return QString();
+    QByteArray raw(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(raw.data()), raw.size() / int(sizeof(quint32)));
+    const QByteArray key = raw.toHex();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(key) != key.size() || !file.flush())
+        return QString();
+    return QString::fromLatin1(key);
+}
+
+QString protectRemembered(const QString &password)
+{
+    if (password.isEmpty())
+        return QString();
+    const QString key = rememberKey(true);
+    if (key.isEmpty())
+        return QString(); // no key: the password is not remembered rather than kept readable
+    return kProtectedPrefix + EncryptHostSetting(password, key);
+}
+
+QString unprotectRemembered(const QString &stored)
+{
+    if (!stored.startsWith(kProtectedPrefix))
+        return DecodeText(stored); // the older encoded form; the next login rewrites it protected
+    const QString key = rememberKey(false);
+    if (key.isEmpty())
+        return QString();
+    try {
+        return DecryptHostSetting(stored.mid(kProtectedPrefix.size()), key);
+    } catch (const SettingError &) {
+        return QString(); // another user's or a lost key: the password is typed again
+    }
+}
+
+} // namespace
+
 RememberedLogin ReadRememberedLogin()
 {
     RememberedLogin r;
@@ -69,7 +136,7 @@ RememberedLogin ReadRememberedLogin()
     r.local = IniBool(ReadIniValue(kAyarlar, kGiris, QStringLiteral("local"), QStringLiteral("False")));
     r.remember = IniBool(ReadIniValue(kAyarlar, kGiris, QStringLiteral("PassChk"), QStringLiteral("False")));
     if (r.remember)
-        r.password = DecodeText(ReadIniValue(kAyarlar, kGiris, QStringLiteral("Pass"), QStringLiteral("80")));
+        r.password = unprotectRemembered(ReadIniValue(kAyarlar, kGiris, QStringLiteral("Pass"), QStringLiteral("80")));
     return r;
 }
 
@@ -77,7 +144,7 @@ void WriteLoginBoxes(bool local, bool remember, const QString &password)
 {
     WriteIniValue(kAyarlar, kGiris, QStringLiteral("local"), IniBoolText(local));
     WriteIniValue(kAyarlar, kGiris, QStringLiteral("PassChk"), IniBoolText(remember));
-    WriteIniValue(kAyarlar, kGiris, QStringLiteral("Pass"), remember ? EncodeText(password) : QString());
+    WriteIniValue(kAyarlar, kGiris, QStringLiteral("Pass"), remember ? protectRemembered(password) : QString());
 }
 
 void WriteSuccessfulLogin(const QString &userCode, int terminalNo)

@@ -34,19 +34,19 @@ struct Program {
 
 // A small demo database "merkez" in `home` (login b2b / b2b-pass) and the installation settings that
 // point the program at it. The caller sets VARENDO_HOME to `home` first.
-inline bool CreateTestInstallation(const QString &home)
+inline bool CreateTestInstallation(const QString &home, const QString &password = QStringLiteral("b2b-pass"))
 {
     server::EmbeddedServer::registerEngine();
     server::EmbeddedServer::CreateOptions options;
     options.products = 100;
     options.customers = 20;
     server::EmbeddedServer::createDatabase(QDir(home).filePath(QStringLiteral("merkez.sqlite")), QStringLiteral("b2b"),
-                                           QStringLiteral("b2b-pass"), options);
+                                           password, options);
     InstallationValues v;
     v.engine = QStringLiteral("embedded");
     v.host = home;
     v.userName = QStringLiteral("b2b");
-    v.password = QStringLiteral("b2b-pass");
+    v.password = password;
     v.database = QStringLiteral("merkez");
     v.company = QStringLiteral("torval");
     return WriteInstallation(home, v);

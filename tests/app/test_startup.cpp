@@ -104,8 +104,10 @@ private Q_SLOTS:
         QVERIFY(p.window.statusPanelText(0).endsWith(QStringLiteral("DEMO01")));
         QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("bayi_kodu")), QStringLiteral("DEMO01"));
         QCOMPARE(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("PassChk")), QStringLiteral("-1"));
-        QCOMPARE(DecodeText(ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("Pass"))),
-                 QStringLiteral("demo"));
+        // Remembered, but kept enciphered: neither the password nor its text encoding is in the file.
+        const QString stored = ReadIniValue(QStringLiteral("Ayarlar.ini"), QStringLiteral("Giris"), QStringLiteral("Pass"));
+        QVERIFY(stored.startsWith(QStringLiteral("P1:")));
+        QVERIFY(!stored.contains(EncodeText(QStringLiteral("demo"))));
         // Next time the remembered values fill the dialog.
         const RememberedLogin r = ReadRememberedLogin();
         QCOMPARE(r.userCode, QStringLiteral("DEMO01"));
