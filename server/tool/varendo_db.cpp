@@ -5,12 +5,14 @@
 #include "properties.h"
 #include "ini_file.h"
 #include "protected_values.h"
+#include "update_signature.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -46,6 +48,15 @@ const char *const Usage = R"(Usage:
       "create" sets terminal 1, customer mode, user DEMO01; salesperson P01 or staff DESTEK need
       --mode salesperson --user P01 (or DESTEK).
 
+  varendo-db update-keys DIR
+      Makes a new update signing key pair: the private key goes to DIR/update-signing.key (readable
+      by its owner only; keep it with the distributor, never on a workstation), the public key into
+      DIR/installation.ini [Update] PublicKey. "create" does this for the demo installation.
+
+  varendo-db sign-update KEYFILE INFOFILE
+      Signs a release: writes INFOFILE.sig (the Ed25519 signature of the update information file
+      varendo.inf, which names the package and its SHA-256) with the private key in KEYFILE.
+
   The login, password and database name are read from the installation settings in DIR.
 )";
 
@@ -62,6 +73,52 @@ QTextStream &err()
 }
 
 int usage(int code);
+
+// A new signing key pair: the private half in DIR/update-signing.key, the public half in the
+// installation settings of DIR.
+void makeUpdateKeys(const QString &dir)
+{
+    const UpdateKeyPair keys = GenerateUpdateKeyPair();
+    if (keys.privateKey.isEmpty())
+        throw DbError(QStringLiteral("Cannot make an update signing key"));
+    QFile key(QDir(dir).filePath(QStringLiteral("update-signing.key")));
+    QFile::remove(key.fileName());
+    if (!key.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !key.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || key.write(keys.privateKey.toBase64() + '\n') <= 0)
+        throw DbError(QStringLiteral("Cannot write %1").arg(key.fileName()));
+    if (!WriteIniFile(QDir(dir).filePath(QStringLiteral("installation.ini")), QStringLiteral("Update"),
+                      QStringLiteral("PublicKey"), QString::fromLatin1(keys.publicKey.toBase64())))
+        throw DbError(QStringLiteral("Cannot write the public key into the installation settings of %1").arg(dir));
+}
+
+int updateKeys(const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(2);
+    makeUpdateKeys(QFileInfo(args.at(0)).absoluteFilePath());
+    err() << QStringLiteral("Update signing key written to %1; public key in its installation.ini")
+                 .arg(QDir(args.at(0)).filePath(QStringLiteral("update-signing.key")))
+          << '\n';
+    return 0;
+}
+
+int signUpdate(const QStringList &args)
+{
+    if (args.size() != 2)
+        return usage(2);
+    QFile keyFile(args.at(0));
+    if (!keyFile.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1").arg(args.at(0)));
+    const QByteArray key = UpdateKeyFromText(QString::fromLatin1(keyFile.readAll()));
+    if (key.isEmpty())
+        throw DbError(QStringLiteral("%1 is not an update signing key").arg(args.at(0)));
+    QString error;
+    if (!SignUpdateInfoFile(args.at(1), key, &error))
+        throw DbError(error);
+    err() << QStringLiteral("Signed: %1%2").arg(args.at(1), QLatin1String(kUpdateSignatureSuffix)) << '\n';
+    return 0;
+}
 
 // The identity the program reads before its login dialog: terminal number, login mode (0 salesperson,
 // 1 customer) and the user code.
@@ -278,6 +335,7 @@ int create(const QStringList &args)
     values.database = database;
     if (!WriteInstallation(dir, values) || !writeWorkstation(dir, 1, 1, QStringLiteral("DEMO01")))
         throw DbError(QStringLiteral("Cannot write the installation settings into %1").arg(dir));
+    makeUpdateKeys(dir); // the demo distributor's key pair
     err() << QStringLiteral("Created %1 in %2 s; installation settings written to %3")
                  .arg(file)
                  .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
@@ -381,6 +439,10 @@ int main(int argc, char **argv)
             code = procs(args);
         else if (command == u"workstation")
             code = workstation(args);
+        else if (command == u"update-keys")
+            code = updateKeys(args);
+        else if (command == u"sign-update")
+            code = signUpdate(args);
         else
             code = usage(2);
     } catch (const DbError &e) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "installation_settings.h"
+
 #include <curl/curl.h>
 
 namespace varendo {
@@ -164,7 +166,8 @@ bool FetchUrl(const QString &url, const QString &userName, const QString &passwo
 
 UpdateClient::UpdateClient(QString baseUrl, QString companyCode, QString userName, QString password)
     : m_baseUrl(std::move(baseUrl)), m_company(std::move(companyCode)), m_user(std::move(userName)),
-      m_password(std::move(password))
+      m_password(std::move(password)),
+      m_publicKey(UpdateKeyFromText(InstallationSettings::value(QStringLiteral("Update"), QStringLiteral("PublicKey"))))
 {
     while (m_baseUrl.endsWith(u'/'))
         m_baseUrl.chop(1);
@@ -197,6 +200,19 @@ UpdateInfo UpdateClient::fetchInfo() const
     QString error;
     if (!FetchUrl(infoUrl(), m_user, m_password, &data, &error, {}, 10)) {
         info.error = error;
+        return info;
+    }
+    if (m_publicKey.size() != 32) {
+        info.error = QStringLiteral("Güncelleme imza anahtarı tanımlı değil; güncelleme yapılamaz.");
+        return info;
+    }
+    QByteArray signature;
+    if (!FetchUrl(infoUrl() + QLatin1String(kUpdateSignatureSuffix), m_user, m_password, &signature, &error, {}, 10)) {
+        info.error = QStringLiteral("Güncelleme bilgisi imzasız; güncelleme yapılmadı.");
+        return info;
+    }
+    if (!VerifyUpdateSignature(data, QByteArray::fromBase64(signature.trimmed()), m_publicKey)) {
+        info.error = QStringLiteral("Güncelleme bilgisinin imzası geçersiz; güncelleme yapılmadı.");
         return info;
     }
     return ParseUpdateInfo(data);

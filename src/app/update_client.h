@@ -10,6 +10,14 @@
 //   File=varendo-1.0.0.2        file name in the same folder, or a full address
 //   Sha256=<64 hexadecimal digits of the file>
 //   Notes=<text shown in the wizard>
+//
+// The distributor signs the information file with its Ed25519 private key; the signature (Base64 of
+// the 64 signature bytes) lies next to it as "varendo.inf.sig". The program verifies it with the
+// public key of installation.ini [Update] PublicKey (Base64 of the 32 key bytes) before it believes
+// a word of the file: no key, no signature or a signature that does not match is no update. The
+// file's SHA-256 in the signed information then binds the downloaded package.
+
+#include "update_signature.h"
 
 #include <QByteArray>
 #include <QString>
@@ -47,14 +55,17 @@ bool FetchUrl(const QString &url, const QString &userName, const QString &passwo
 class UpdateClient {
 public:
     // `baseUrl` is the update address, `companyCode` the folder of this company's files.
+    // The public key comes from installation.ini [Update] PublicKey.
     UpdateClient(QString baseUrl, QString companyCode, QString userName = QString(), QString password = QString());
+    void setPublicKey(const QByteArray &rawKey) { m_publicKey = rawKey; }
 
     // Address of the information file: base + "/" + company + "/" + kUpdateInfoFileName.
     QString infoUrl() const;
     // Address of the package named in the information file.
     QString packageUrl(const UpdateInfo &info) const;
 
-    // Reads and parses the information file. A failure leaves info.valid false with the reason.
+    // Reads the information file and its signature, verifies the signature and parses the file. A
+    // failure (also an unsigned or mis-signed file) leaves info.valid false with the reason.
     UpdateInfo fetchInfo() const;
 
     // Asked at login: a newer version than `currentVersion` is on the server.
@@ -70,6 +81,7 @@ private:
     QString m_company;
     QString m_user;
     QString m_password;
+    QByteArray m_publicKey;
 };
 
 // Replaces the program file with the downloaded one: the old file is kept as "<program>.old", the

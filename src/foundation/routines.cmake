@@ -10,6 +10,7 @@ target_sources(varendo_foundation PRIVATE
   ini_file.h ini_file.cpp
   installation_settings.h installation_settings.cpp
   protected_values.h protected_values.cpp
+  update_signature.h update_signature.cpp
   messages.h messages.cpp
   recording_presenter.h recording_presenter.cpp
   properties.h properties.cpp

@@ -874,16 +874,23 @@ private Q_SLOTS:
         QVERIFY(pkg.open(QIODevice::WriteOnly));
         pkg.write(package);
         pkg.close();
+        // The distributor's key pair; the workstation knows the public half.
+        const UpdateKeyPair keys = GenerateUpdateKeyPair();
+        QCOMPARE(keys.publicKey.size(), 32);
         auto writeInfo = [&](const QByteArray &sha, const char *signature) {
             QFile info(server.filePath(QStringLiteral("torval/varendo.inf")));
             QVERIFY(info.open(QIODevice::WriteOnly | QIODevice::Truncate));
             info.write("[Update]\nSignature=" + QByteArray(signature) + "\nVersion=1.0.0.5\nFile=varendo-1.0.0.5\nSha256=" + sha
                        + "\nNotes=Yeni rapor\n");
+            info.close();
+            QString signError;
+            QVERIFY2(SignUpdateInfoFile(info.fileName(), keys.privateKey, &signError), qPrintable(signError));
         };
         const QByteArray sha = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
         writeInfo(sha, kUpdateSignature);
 
-        const UpdateClient client(QUrl::fromLocalFile(server.path()).toString(), QStringLiteral("torval"));
+        UpdateClient client(QUrl::fromLocalFile(server.path()).toString(), QStringLiteral("torval"));
+        client.setPublicKey(keys.publicKey);
         UpdateInfo info;
         QVERIFY(client.newerVersionAvailable(QStringLiteral("1.0.0.0"), &info));
         QCOMPARE(info.version, QStringLiteral("1.0.0.5"));
@@ -929,7 +936,40 @@ private Q_SLOTS:
         QVERIFY(info.valid);
         QVERIFY(client.download(info, local.filePath(QStringLiteral("update2")), &error).isEmpty());
         QVERIFY(error.contains(QStringLiteral("doğrulanamadı")));
-        // A file without our signature is not an update.
+        // A package changed after signing does not match the signed checksum.
+        writeInfo(sha, kUpdateSignature);
+        QVERIFY(pkg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        pkg.write("#!/bin/sh\necho something else\n");
+        pkg.close();
+        info = client.fetchInfo();
+        QVERIFY2(info.valid, qPrintable(info.error));
+        QVERIFY(client.download(info, local.filePath(QStringLiteral("update3")), &error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("doğrulanamadı")));
+        // An information file changed after signing (another checksum for another package), one
+        // without a signature, one signed with another key, and a workstation without a key: refused
+        // with the reason, before any download.
+        const QString infoPath = server.filePath(QStringLiteral("torval/varendo.inf"));
+        {
+            QFile f(infoPath);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("Sha256=" + QByteArray(64, 'b') + "\n");
+        }
+        info = client.fetchInfo();
+        QVERIFY(!info.valid);
+        QCOMPARE(info.error, QStringLiteral("Güncelleme bilgisinin imzası geçersiz; güncelleme yapılmadı."));
+        QVERIFY(!client.newerVersionAvailable(QStringLiteral("1.0.0.0")));
+        writeInfo(sha, kUpdateSignature);
+        QVERIFY(QFile::remove(infoPath + QStringLiteral(".sig")));
+        QCOMPARE(client.fetchInfo().error, QStringLiteral("Güncelleme bilgisi imzasız; güncelleme yapılmadı."));
+        writeInfo(sha, kUpdateSignature);
+        UpdateClient otherKey(QUrl::fromLocalFile(server.path()).toString(), QStringLiteral("torval"));
+        otherKey.setPublicKey(GenerateUpdateKeyPair().publicKey);
+        QCOMPARE(otherKey.fetchInfo().error, QStringLiteral("Güncelleme bilgisinin imzası geçersiz; güncelleme yapılmadı."));
+        UpdateClient noKey(QUrl::fromLocalFile(server.path()).toString(), QStringLiteral("torval"));
+        noKey.setPublicKey({});
+        QVERIFY(noKey.fetchInfo().error.contains(QStringLiteral("imza anahtarı tanımlı değil")));
+        QVERIFY(client.fetchInfo().valid);
+        // A file without our marker text is not an update, even signed.
         writeInfo(sha, "SOMETHING-ELSE");
         QVERIFY(!client.fetchInfo().valid);
         QVERIFY(!client.newerVersionAvailable(QStringLiteral("0.1")));

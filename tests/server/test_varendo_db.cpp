@@ -3,6 +3,7 @@
 #include "ini_file.h"
 #include "properties.h"
 #include "sqlite_session.h"
+#include "update_signature.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -223,6 +224,29 @@ private Q_SLOTS:
         const Run badTerminal = tool({u"workstation"_qs, target.path(), u"--terminal"_qs, u"13"_qs});
         QCOMPARE(badTerminal.code, 1);
         QCOMPARE(ReadIniFile(installation, u"Workstation"_qs, u"UserCode"_qs, QString()), u"P01"_qs);
+
+        // The demo distributor's update signing key pair: the private half in its own file for the
+        // owner only, the public half in the settings; a release signed with the tool verifies
+        // with it, a changed information file does not.
+        const QString keyFile = target.filePath(u"update-signing.key"_qs);
+        QCOMPARE(QFile::permissions(keyFile) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        const QByteArray publicKey = UpdateKeyFromText(ReadIniFile(installation, u"Update"_qs, u"PublicKey"_qs, QString()));
+        QCOMPARE(publicKey.size(), 32);
+        const QString infoFile = target.filePath(u"varendo.inf"_qs);
+        QFile info(infoFile);
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        const QByteArray text = "[Update]\nVersion=1.0.0.9\nFile=varendo-1.0.0.9\nSha256=" + QByteArray(64, 'c') + "\n";
+        info.write(text);
+        info.close();
+        const Run sign = tool({u"sign-update"_qs, keyFile, infoFile});
+        QVERIFY2(sign.code == 0, qPrintable(sign.err));
+        QFile sig(infoFile + u".sig"_qs);
+        QVERIFY(sig.open(QIODevice::ReadOnly));
+        const QByteArray signature = QByteArray::fromBase64(sig.readAll().trimmed());
+        QVERIFY(VerifyUpdateSignature(text, signature, publicKey));
+        QVERIFY(!VerifyUpdateSignature(QByteArray(text).replace("1.0.0.9", "1.0.1.0"), signature, publicKey));
+        QCOMPARE(tool({u"sign-update"_qs, infoFile, infoFile}).code, 1); // not a key
     }
 };
 
