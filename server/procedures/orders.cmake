@@ -5,3 +5,4 @@ varendo_server_procedures(orders
   procedures/basket_pricing.h procedures/basket_pricing.cpp
   procedures/orders.cpp)
 varendo_server_procedures(order_tracking procedures/order_tracking.cpp)
+varendo_server_procedures(order_balance procedures/order_balance.cpp)

@@ -196,3 +196,19 @@ QVariant StoredProcCommand::output(const QString &name) const
 }
 
 } // namespace varendo
+
+namespace varendo {
+QString SqlQuoted(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'\'';
+    for (QChar c : text) {
+        if (c == u'\'')
+            out += u'\'';
+        out += c;
+    }
+    out += u'\'';
+    return out;
+}
+} // namespace varendo

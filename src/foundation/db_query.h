@@ -118,3 +118,9 @@ private:
 };
 
 } // namespace varendo
+
+namespace varendo {
+// A value as an SQL string literal: in single quotes, each quote doubled. The one routine for values
+// that must travel inside a statement's text (statements sent through the ERP component).
+QString SqlQuoted(const QString &text);
+} // namespace varendo

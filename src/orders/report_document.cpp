@@ -3,11 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QFile>
+#include <QFont>
 #include <QLocale>
 #include <QPainter>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QTextDocument>
+
+#include <cmath>
 
 namespace varendo {
 
@@ -104,11 +107,26 @@ void PrintReport(const Report &report, QPagedPaintDevice &device)
     QPainter painter(&device);
     const double scale = device.logicalDpiX() / 72.0;
     painter.scale(scale, scale);
-    const double pageHeight = paintPt.height();
+    const double footerHeight = report.pageFooter.isEmpty() ? 0.0 : 18.0;
+    const double pageHeight = paintPt.height() - footerHeight;
     const double total = doc.documentLayout()->documentSize().height();
-    for (double top = 0; top < total; top += pageHeight) {
+    const int pages = std::max(1, int(std::ceil(total / pageHeight - 1e-6)));
+    int page = 0;
+    for (double top = 0; top < total || page == 0; top += pageHeight) {
+        ++page;
         if (top > 0)
             device.newPage();
+        if (footerHeight > 0) {
+            painter.save();
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPointSizeF(8);
+            painter.setFont(f);
+            painter.drawText(QRectF(0, pageHeight + 4, paintPt.width(), footerHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
+                             PageFooterText(report.pageFooter, page, pages));
+            painter.restore();
+        }
+        if (total <= 0)
+            break;
         painter.save();
         painter.translate(0, -top);
         QAbstractTextDocumentLayout::PaintContext ctx;
@@ -117,6 +135,14 @@ void PrintReport(const Report &report, QPagedPaintDevice &device)
         doc.documentLayout()->draw(&painter, ctx);
         painter.restore();
     }
+}
+
+QString PageFooterText(const QString &footer, int page, int total)
+{
+    QString t = footer;
+    t.replace(QStringLiteral("[Page#]"), QString::number(page));
+    t.replace(QStringLiteral("[TotalPages#]"), QString::number(total));
+    return t;
 }
 
 bool WriteReportPdf(const Report &report, const QString &path, QString *error)

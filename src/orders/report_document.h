@@ -28,7 +28,11 @@ struct Report {
     QString title;
     QString html;
     ReportPage page;
+    // Drawn at the foot of every page; "[Page#]" and "[TotalPages#]" become the page number and count.
+    QString pageFooter;
 };
+// The page footer text of page `page` (1-based) of `total`.
+QString PageFooterText(const QString &footer, int page, int total);
 
 // Replaces "[FIELD]" and "[FIELD:fmt]" in `templ` with the HTML-escaped value of the field (names
 // without regard to case; unknown fields stay as they are written). Formats: "money" (1.250,50),

@@ -7,6 +7,7 @@
 #include "decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -56,6 +57,10 @@ public:
     virtual void setVadeTarihi(const QDate &tarih) = 0;
     virtual void setAciklama(const QString &text) = 0;   // line note
     virtual void setProjeKodu(const QString &kod) = 0;
+    // Delivery notes: the order line the line delivers and its net price.
+    virtual void setSiparisNo(const QString &fisNo) = 0;
+    virtual void setSiparisSira(int sira) = 0;
+    virtual void setNetFiyat(Decimal fiyat) = 0;
 };
 
 // The document header.
@@ -65,7 +70,8 @@ public:
     virtual void setBelgeNo(const QString &no) = 0;
     virtual QString belgeNo() const = 0;
     virtual void setCariKod(const QString &kod) = 0;
-    virtual void setTarih(int index /*0..4*/, const QDate &tarih) = 0;
+    virtual void setTarih(int index /*0..5*/, const QDateTime &tarih) = 0;
+    void setTarih(int index, const QDate &tarih) { setTarih(index, tarih.startOfDay()); }
     virtual void setKdvDahil(bool dahil) = 0;
     virtual void setPlasiyerKodu(const QString &kod) = 0;
     virtual void setAciklama(const QString &text) = 0;        // the program's order number
@@ -87,6 +93,10 @@ public:
     virtual CalculatedLine calculatedLine(int index, bool withConditions) = 0;
     virtual void applyConditions() = 0;
     virtual void conditionsOff() = 0;
+    // Delivery notes: program records settled with the document, in its transaction (the balance
+    // action a delivered line answers, the pending copy of the program's order line).
+    virtual void closeBalanceAction(int incKeyNo, const QString &kapatan) = 0;
+    virtual void dropPendingCopy(int siparisNo, const QString &stokKodu) = 0;
     // Writes the whole document or nothing.
     virtual void save() = 0;
 };

@@ -66,3 +66,75 @@ Report CustomerOrderFormReport(StatementEngine &link, const QString &belgeNo, co
 }
 
 } // namespace varendo::erp
+
+namespace varendo::erp {
+
+Report DeliveryControlReport(StatementEngine &link, const QString &belgeNo, const QString &cariKod,
+                             const QString &yazdiran, const QDateTime &now)
+{
+    DbQuery h(link, QStringLiteral(
+        "select f.FATIRS_NO, f.CARI_KODU, f.TARIH, ISNULL(c.CARI_ISIM,'') as CARI_ISIM, ISNULL(c.CARI_ADRES,'') as CARI_ADRES, "
+        "ISNULL(c.CARI_ILCE,'') as CARI_ILCE, ISNULL(c.CARI_IL,'') as CARI_IL, ISNULL(c.CARI_TEL,'') as CARI_TEL, "
+        "ISNULL(c.PLASIYER_KODU,'') as PLASIYER_KODU, ISNULL(e.ACIK4,'') as ACIK4, ISNULL(e.ACIK8,'') as ACIK8, "
+        "ISNULL(e.ACIK9,'') as ACIK9, ISNULL(e.ACIK10,'') as ACIK10 "
+        "from TBLFATUIRS f left join TBLFATUEK e on e.FATIRSNO = f.FATIRS_NO and e.CKOD = f.CARI_KODU and e.FKOD = '3' "
+        "and e.SUBE_KODU = f.SUBE_KODU left join TBLCASABIT c on c.CARI_KOD = f.CARI_KODU "
+        "where f.FTIRSIP = '3' and f.FATIRS_NO = :no and f.CARI_KODU = :cari"));
+    h.bind(QStringLiteral("no"), belgeNo).bind(QStringLiteral("cari"), cariKod).exec();
+    if (!h.next())
+        throw ErpError(QStringLiteral("Sipariş bulunamadı tekrar kontrol ediniz..."));
+    QVariantHash fields = RowFields(h.rows(), 0);
+    QStringList place;
+    for (const QString &p : {h.text(u"CARI_ILCE"), h.text(u"CARI_IL")})
+        if (!p.trimmed().isEmpty())
+            place << p.trimmed();
+    fields.insert(QStringLiteral("ILCE_IL"), place.join(QStringLiteral(" / ")));
+    fields.insert(QStringLiteral("BASIM_SAATI"), now.toString(QStringLiteral("hh:mm:ss")));
+    fields.insert(QStringLiteral("Yazdiran"), yazdiran);
+
+    DbQuery o(link, QStringLiteral(
+        "select distinct STHAR_SIPNUM from TBLSTHAR where FISNO = :no and STHAR_FTIRSIP = '3' and STHAR_ACIKLAMA = :cari "
+        "order by STHAR_SIPNUM"));
+    o.bind(QStringLiteral("no"), belgeNo).bind(QStringLiteral("cari"), cariKod).exec();
+    QStringList orders;
+    while (o.next())
+        if (!o.text(u"STHAR_SIPNUM").isEmpty())
+            orders << o.text(u"STHAR_SIPNUM");
+    fields.insert(QStringLiteral("SiparisNumaralari"), orders.join(u' '));
+    QVariant last;
+    for (const QString &no : orders) {
+        DbQuery t(link, QStringLiteral("select TARIH, KAYITTARIHI from TBLSIPAMAS where FTIRSIP = '6' and FATIRS_NO = :no"));
+        t.bind(QStringLiteral("no"), no).exec();
+        if (t.next()) {
+            const QVariant v = t.rows().value(0, u"KAYITTARIHI");
+            if (!last.isValid() || v.toString() > last.toString())
+                last = v;
+        }
+    }
+    fields.insert(QStringLiteral("SiparisTarihi"), last);
+
+    DbQuery l(link, QStringLiteral(
+        "select t.STOK_KODU, ISNULL(s.URETICI_KODU,'') as URETICI_KODU, ISNULL(s.STOK_ADI,'') as STOK_ADI, "
+        "ISNULL(s.GRUP_KODU,'') as MARKA, t.STHAR_GCMIK, ISNULL(s.RAF_KODU,'') as RAF_KODU, t.EKALAN, "
+        "ISNULL(s.STOK_BAKIYE,0) + t.STHAR_GCMIK as BAKIYE "
+        "from TBLSTHAR t left join VRD_VW_STOKSABIT s on s.STOK_KODU = t.STOK_KODU "
+        "where t.FISNO = :no and t.STHAR_FTIRSIP = '3' and t.STHAR_ACIKLAMA = :cari and t.STHAR_HTUR = 'H' "
+        "and t.STHAR_GCKOD = 'C' order by ISNULL(s.RAF_KODU,''), t.STOK_KODU"));
+    l.bind(QStringLiteral("no"), belgeNo).bind(QStringLiteral("cari"), cariKod).exec();
+    QString rows;
+    while (l.next()) {
+        rows += QStringLiteral("<tr>") + cell(l.text(u"STOK_KODU") + QStringLiteral("  ") + l.text(u"URETICI_KODU"))
+                + cell(QString::number(l.real(u"STHAR_GCMIK"), 'g', 10), true) + cell(l.text(u"STOK_ADI"))
+                + cell(l.text(u"MARKA")) + cell(l.text(u"EKALAN"))
+                + cell(QString::number(l.real(u"BAKIYE"), 'g', 10), true) + cell(l.text(u"RAF_KODU"))
+                + QStringLiteral("</tr>\n");
+    }
+    Report r;
+    r.title = QStringLiteral("Sipariş Kontrol Fişi %1").arg(belgeNo);
+    r.html = FillTemplate(ReportTemplate(QStringLiteral("siparis_kontrol_fisi")), fields);
+    r.html.replace(QStringLiteral("<!--KALEMLER-->"), rows);
+    r.pageFooter = QStringLiteral("Sayfa [Page#] / [TotalPages#]");
+    return r;
+}
+
+} // namespace varendo::erp
