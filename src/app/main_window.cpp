@@ -348,6 +348,12 @@ void TfrmListeMain::buildOrderPages()
         m_dimmingSuspended = !on;
         UpdateDimming();
     };
+    m_orderHost.lookup = [this](const QString &kind) {
+        const TRehberListType type = kind == QLatin1String("rbMusteriSiparis") ? rbMusteriSiparis
+                                   : kind == QLatin1String("rbMarka")         ? rbMarka
+                                                                              : rbCari;
+        return TRehber::RehberCreate(type, false, {}, this);
+    };
     m_orderPages = InstallOrderPages(m_props, m_user, m_orderHost, this);
     TBasketPage *sepet = m_orderPages.basket;
     // Saved layout: the approval list's column widths and visibility and its three check boxes. The

@@ -1,5 +1,7 @@
 #include "order_pages.h"
 
+#include "report_preview.h"
+
 namespace varendo {
 
 namespace {
@@ -32,7 +34,30 @@ void InstallOrderTrackingPages(TProperties &props, TProgramUser &user, const Ord
             host.showPage(QStringLiteral("tabSatisDestek"), QStringLiteral("tabSiparisOnay"));
     };
     hooks.modalDim = host.modalDim;
+    // Orders to delivery note, order closing and balances.
+    DeliveryContext delivery;
+    delivery.dialogs.erpLink = host.erpLink;
+    delivery.engine = host.engine;
+    delivery.lookup = host.lookup;
+    delivery.addToBasket = [basket](const QString &stokKodu, double) {
+        if (basket)
+            basket->SiparisEkle(stokKodu, QString());
+    };
+    QWidget *anchor = approval;
+    delivery.dialogs.printSink = [anchor](const Report &r) { ShowReportPreview(r, anchor->window()); };
+    hooks.dialogs.openDeliveryNote = [delivery, &props, &user, anchor](const QString &cariKodu) {
+        DeliveryContext c = delivery;
+        c.dialogs.engine = c.engine ? c.engine() : nullptr;
+        TfrmSiparisBirlestirme d(c, props, user, anchor->window());
+        d.openFor(cariKodu, false);
+        d.exec();
+    };
     approval->setHooks(hooks);
+    pages.sevkeHazir = new TDeliveryListPage(TDeliveryListPage::SevkeHazir, delivery, props, user);
+    pages.sevkEdilemeyen = new TDeliveryListPage(TDeliveryListPage::SevkEdilemeyen, delivery, props, user);
+    pages.bakiyeIslem = new TDeliveryListPage(TDeliveryListPage::BakiyeIslemleri, delivery, props, user);
+    pages.plsBakiye = new TDeliveryListPage(TDeliveryListPage::PlsSiparisBakiye, delivery, props, user);
+    pages.siparisBakiye = new TSiparisBakiyePage(delivery, props, user);
     if (host.timer)
         approval->setTimer(host.timer(QStringLiteral("tmrSiparisOnay")));
     if (host.setTimerHandler)
@@ -41,6 +66,11 @@ void InstallOrderTrackingPages(TProperties &props, TProgramUser &user, const Ord
         host.setPageContent(QStringLiteral("tab_bekleyensiparistakibi"), pages.bekleyen);
         host.setPageContent(QStringLiteral("tab_onaylanmissiparistakibi"), pages.onaylanmis);
         host.setPageContent(QStringLiteral("tabSiparisOnay"), pages.approval);
+        host.setPageContent(QStringLiteral("tabSdIrsaliye"), pages.sevkeHazir);
+        host.setPageContent(QStringLiteral("tabSdSiparisKapama"), pages.sevkEdilemeyen);
+        host.setPageContent(QStringLiteral("tabSdBakiyeIslem"), pages.bakiyeIslem);
+        host.setPageContent(QStringLiteral("tabPlsSiparisBakiye"), pages.plsBakiye);
+        host.setPageContent(QStringLiteral("tab_SiparisBakiye"), pages.siparisBakiye);
     }
 }
 

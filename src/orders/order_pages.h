@@ -4,6 +4,7 @@
 // The window is reached only through the callbacks, so any shell can host the pages.
 
 #include "basket_page.h"
+#include "delivery_dialogs.h"
 #include "order_approval_page.h"
 #include "payment_pages.h"
 
@@ -34,6 +35,8 @@ struct OrderPagesHost {
     std::function<QTimer *(const QString &name)> timer;
     std::function<void(const QString &name, std::function<void()> handler)> setTimerHandler;
     std::function<void(bool on)> modalDim;
+    // The lookup dialogs of the delivery and closing dialogs ("rbMusteriSiparis", "rbCari", "rbMarka").
+    std::function<QString(const QString &kind)> lookup;
 };
 
 struct OrderPages {
@@ -42,6 +45,11 @@ struct OrderPages {
     TSiparisOnayPage *approval = nullptr;     // "Sipariş Onay" (staff)
     TSiparisTakipPage *bekleyen = nullptr;    // "Onaylanmamış Siparişler"
     TSiparisTakipPage *onaylanmis = nullptr;  // "Onaylanmış Siparişler"
+    TDeliveryListPage *sevkeHazir = nullptr;      // "Siparişten İrsaliye" (staff)
+    TDeliveryListPage *sevkEdilemeyen = nullptr;  // "Sipariş Kapama" (staff)
+    TDeliveryListPage *bakiyeIslem = nullptr;     // "Sipariş Bakiye İşlemleri" (staff)
+    TDeliveryListPage *plsBakiye = nullptr;       // "Müşteri Sipariş Bakiyeleri" (salesperson)
+    TSiparisBakiyePage *siparisBakiye = nullptr;  // "Sipariş Bakiyeleri" (customer)
 };
 
 // Creates and hosts the pages. `owner` owns the payment-page object. Call DigerSanalPos() of the

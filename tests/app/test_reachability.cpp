@@ -203,6 +203,26 @@ const QList<Row> &Rows()
         {"DESTEK", "button:btnSiparisAc", "dialog:FrmSiparisDetay", "approval"},
         {"DESTEK", "button:btnKilitle", "dialog:frmSiparisKilit", "approval"},
         {"DESTEK", "dblclick:grdSiparisOnay", "dialog:FrmSiparisDetay", "approval"},
+        // ---- orders to delivery note, order closing, order balances
+        {"DESTEK", "button:btnSiparisIrsaliyelestirme", "dialog:frmSiparisBirlestirme", "page:tabSdIrsaliye"},
+        {"DESTEK", "dblclick:grdSevkeHazir", "dialog:frmSiparisBirlestirme", "page:tabSdIrsaliye"},
+        {"DESTEK", "button:btnYenile_grdSevkeHazir", "nothing", "page:tabSdIrsaliye"},
+        {"DESTEK", "menu:grdSevkeHazir/mnItemExcel", "dialog:QFileDialog", "page:tabSdIrsaliye"},
+        {"DESTEK", "button:btnSiparisKapatma", "dialog:frmSiparisKapatma", "page:tabSdSiparisKapama"},
+        {"DESTEK", "button:btnMarkaSiparisKapatma", "dialog:frmMarkaSiparisKapatma", "page:tabSdSiparisKapama"},
+        {"DESTEK", "button:btnYenile_grdSevkEdilemeyen", "nothing", "page:tabSdSiparisKapama"},
+        {"DESTEK", "menu:grdSevkEdilemeyen/mnItemExcel", "dialog:QFileDialog", "page:tabSdSiparisKapama"},
+        {"DESTEK", "button:btnIslemleriKapat", "question:Sipariş Bakiye İşlemleri Kapatılacak", "page:tabSdBakiyeIslem"},
+        {"DESTEK", "dblclick:grdSdBakiyeIslem", "dialog:frmSiparisKapatma", "page:tabSdBakiyeIslem"}, // first action: a cancel
+        {"DESTEK", "button:btnYenile_grdSdBakiyeIslem", "nothing", "page:tabSdBakiyeIslem"},
+        {"DESTEK", "menu:grdSdBakiyeIslem/mnItemExcel", "dialog:QFileDialog", "page:tabSdBakiyeIslem"},
+        {"P01", "button:btnYenile_grdPlsSiparisBakiye", "nothing", "page:tabPlsSiparisBakiye"},
+        {"P01", "button:btnPlsBakiyeExcel", "dialog:QFileDialog", "page:tabPlsSiparisBakiye"},
+        {"P01", "menu:grdPlsSiparisBakiye/mnItemExcel", "dialog:QFileDialog", "page:tabPlsSiparisBakiye"},
+        {"DEMO01", "button:btnBakiyeGetir", "nothing", "page:tab_SiparisBakiye"},
+        {"DEMO01", "button:btnBakiyeSiparisIslem", "dialog:frmSiparisBakiyeIslem", "page:tab_SiparisBakiye"},
+        {"DEMO01", "menu:grdSiparisBakiye/mnItemExcel", "dialog:QFileDialog", "page:tab_SiparisBakiye"},
+        {"DEMO01", "menu:grdSiparisBakiye/mnBakiyeSepeteEkle", "asks", "page:tab_SiparisBakiye"}, // the basket's own questions
     };
     return rows;
 }
@@ -299,6 +319,23 @@ class TestReachability : public QObject {
     }
 
     // A search whose current row has a picture, equivalents and a price (the best row there is).
+    // A sub-page in front whose list has rows, the first one current.
+    bool pageWithRows(const QString &page)
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(page);
+        if (w.currentSubPageName(w.currentPageName()) != page && w.currentPageName() != page)
+            return false;
+        for (DataGrid *g : w.findChildren<DataGrid *>()) {
+            if (!g->isVisible() || g->rowSet().rowCount() == 0)
+                continue;
+            g->setCurrentRow(0);
+            g->tableView()->setFocus();
+            return true;
+        }
+        return false;
+    }
+
     bool searchWithRows()
     {
         TfrmListeMain &w = m_program->window;
@@ -485,6 +522,8 @@ private Q_SLOTS:
             QVERIFY2(ordersWithRow(), "no waiting order of the customer");
         else if (setup == QLatin1String("approval"))
             QVERIFY2(approvalWithFailedOrder(), qPrintable(QStringLiteral("no failed order in the approval list: %1").arg(approvalStates())));
+        else if (setup.startsWith(QLatin1String("page:")))
+            QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         m_presenter->clear();

@@ -133,7 +133,7 @@ private Q_SLOTS:
         TProperties props;
         TProgramUser user;
         TfrmListeMain w(props, user);
-        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcPlasiyer"))->count(), 15);
+        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcPlasiyer"))->count(), 16);
         QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcSatisDestek"))->count(), 10);
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("tabOemWeb")));
         QVERIFY(w.findChild<QToolButton *>(QStringLiteral("btnIstekSikayet"))->group());
