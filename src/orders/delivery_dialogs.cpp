@@ -107,6 +107,7 @@ QComboBox *branchPicker(QWidget *parent, StatementEngine *main, bool cokluSube)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QStringLiteral("cmbSube"));
+    c->setAccessibleName(QStringLiteral("Şube Kodu"));
     if (main) {
         try {
             for (int s : LoadBranchCodes(*main, cokluSube))
@@ -205,10 +206,12 @@ TfrmSiparisBirlestirme::TfrmSiparisBirlestirme(const DeliveryContext &ctx, TProp
     auto *enter = new EnterMovesOn(this);
     auto *top = new QHBoxLayout;
     m_siparisNo = edit(this, QStringLiteral("edtSiparisNo"), 15);
+    m_siparisNo->setAccessibleName(QStringLiteral("Sipariş No"));
     auto *btnSiparis = new QPushButton(QStringLiteral("..."), this);
     btnSiparis->setObjectName(QStringLiteral("btnSiparisRehber"));
     btnSiparis->setFixedWidth(28);
     m_cariKodu = edit(this, QStringLiteral("edtCariKodu"));
+    m_cariKodu->setAccessibleName(QStringLiteral("Cari Kodu"));
     auto *btnCari = new QPushButton(QStringLiteral("..."), this);
     btnCari->setObjectName(QStringLiteral("btnCariRehber"));
     btnCari->setFixedWidth(28);
@@ -233,14 +236,17 @@ TfrmSiparisBirlestirme::TfrmSiparisBirlestirme(const DeliveryContext &ctx, TProp
     addOpenLineColumns(m_grid, true);
     auto *bottom = new QHBoxLayout;
     m_irsaliyeNo = edit(this, QStringLiteral("edtIrsaliyeNo"), 15);
+    m_irsaliyeNo->setAccessibleName(QStringLiteral("İrsaliye No"));
     m_tarih = new QDateEdit(QDate::currentDate(), this);
     m_tarih->setObjectName(QStringLiteral("dtTarih"));
+    m_tarih->setAccessibleName(QStringLiteral("Tarih"));
     m_tarih->setCalendarPopup(true);
     m_tarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     m_basim = new QCheckBox(QStringLiteral("Basım"), this);
     m_basim->setObjectName(QStringLiteral("chkBasim"));
     m_basim->setChecked(props.IsPrintCheck);
     m_seri = edit(this, QStringLiteral("edtSeri"), 1);
+    m_seri->setAccessibleName(QStringLiteral("Seri"));
     m_seri->setText(MakeDeliverySettings(props, user).seriNo);
     m_seri->setFixedWidth(30);
     m_total = new QLabel(SelectionTotalText(0), this);
@@ -504,6 +510,7 @@ TfrmSiparisKapatma::TfrmSiparisKapatma(const DeliveryContext &ctx, TProperties &
     };
     if (byBrand) {
         m_marka = edit(this, QStringLiteral("edtMarka"));
+    m_marka->setAccessibleName(QStringLiteral("Marka"));
         m_marka->installEventFilter(enter);
         top->addWidget(new QLabel(QStringLiteral("Marka"), this));
         top->addWidget(m_marka);
@@ -512,7 +519,9 @@ TfrmSiparisKapatma::TfrmSiparisKapatma(const DeliveryContext &ctx, TProperties &
         connect(m_marka, &QLineEdit::textEdited, this, &TfrmSiparisKapatma::closeList);
     } else {
         m_siparisNo = edit(this, QStringLiteral("edtSiparisNo"), 15);
+    m_siparisNo->setAccessibleName(QStringLiteral("Sipariş No"));
         m_cariKodu = edit(this, QStringLiteral("edtCariKodu"));
+    m_cariKodu->setAccessibleName(QStringLiteral("Cari Kodu"));
         m_siparisNo->installEventFilter(enter);
         m_cariKodu->installEventFilter(enter);
         auto cariCheck = [this] {
@@ -985,6 +994,8 @@ TSiparisBakiyePage::TSiparisBakiyePage(const DeliveryContext &ctx, TProperties &
     m_ilk->setObjectName(QStringLiteral("dtBakiyeIlk"));
     m_son = new QDateEdit(QDate(today.year(), 12, 31), this);
     m_son->setObjectName(QStringLiteral("dtBakiyeSon"));
+    m_ilk->setAccessibleName(QStringLiteral("İlk Tarih"));
+    m_son->setAccessibleName(QStringLiteral("Son Tarih"));
     for (QDateEdit *d : {m_ilk, m_son}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

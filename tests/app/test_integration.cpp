@@ -20,6 +20,7 @@
 #include "file_version.h"
 #include "installation_settings.h"
 #include "login_dialog.h"
+#include "delivery_dialogs.h"
 #include "main_window.h"
 #include "payment.h"
 #include "product_panel.h"
@@ -270,6 +271,7 @@ private Q_SLOTS:
         enum Step { Login, Edit, Approve, Transfer, Done } step = Login;
         bool dimmedUnderDetail = true;
         int previews = 0;
+        int deliveryLines = -1;
         QTimer driver;
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, this, [&] {
@@ -284,6 +286,12 @@ private Q_SLOTS:
                 } else if (auto *edit = qobject_cast<TfrmSepetStokGuncel *>(w)) {
                     edit->miktar()->setText(QStringLiteral("7"));
                     QTimer::singleShot(0, edit, [edit] { edit->findChild<QPushButton *>(QStringLiteral("btnGuncelle"))->click(); });
+                } else if (auto *delivery = qobject_cast<TfrmSiparisBirlestirme *>(w);
+                           delivery && QApplication::activeModalWidget() == delivery) {
+                    // the question after the transfer opens the delivery note with the customer's open lines
+                    deliveryLines = delivery->grid()->rowSet().rowCount();
+                    shot(delivery, "8b_delivery_note_after_transfer");
+                    QTimer::singleShot(0, delivery, [delivery] { delivery->reject(); });
                 } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
                     ++previews;
                     QTimer::singleShot(0, preview, [preview] { preview->reject(); });
@@ -355,6 +363,8 @@ private Q_SLOTS:
         QVERIFY2(presenter.messages().contains(QStringLiteral("Sipariş hatasız bir şekilde Netsis'e aktarıldı...")),
                  qPrintable(presenter.messages().join(QStringLiteral(" | "))));
         QCOMPARE(previews, 1);
+        if (p.props.IsIrsaliye)
+            QVERIFY2(deliveryLines > 0, "the delivery note did not open with the transferred order's lines");
         QString belgeNo;
         {
             DbQuery q(db, QStringLiteral("select entegre_no, onaylanmis from tb_siparis where siparis_no=:N"));

@@ -474,9 +474,11 @@ void TestBasketPage::orderPaymentPathThroughTheHostedPages()
     OrderPages pages = InstallOrderPages(props, c3, host, &owner);
     QStringList opened;
     pages.payment->setExternalOpener([&](const QString &a) { opened << a; });
-    // the basket, four payment pages, the two order tracking tabs and the approval list
-    QCOMPARE(hosted.size(), 8);
-    for (const char *name : {"tab_bekleyensiparistakibi", "tab_onaylanmissiparistakibi", "tabSiparisOnay"})
+    // the basket, four payment pages, the two order tracking tabs, the approval list and the five
+    // delivery and balance pages
+    QCOMPARE(hosted.size(), 13);
+    for (const char *name : {"tab_bekleyensiparistakibi", "tab_onaylanmissiparistakibi", "tabSiparisOnay", "tabSdIrsaliye",
+                             "tabSdSiparisKapama", "tabSdBakiyeIslem", "tabPlsSiparisBakiye", "tab_SiparisBakiye"})
         QVERIFY2(hosted.contains(QString::fromLatin1(name)), name);
     QCOMPARE(visible.value("tabPos2", true), false);
     pages.basket->openBasket();
