@@ -290,7 +290,6 @@ private Q_SLOTS:
                            delivery && QApplication::activeModalWidget() == delivery) {
                     // the question after the transfer opens the delivery note with the customer's open lines
                     deliveryLines = delivery->grid()->rowSet().rowCount();
-                    shot(delivery, "8b_delivery_note_after_transfer");
                     QTimer::singleShot(0, delivery, [delivery] { delivery->reject(); });
                 } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
                     ++previews;
