@@ -34,6 +34,8 @@ struct OrderPagesHost {
     std::function<QTimer *(const QString &name)> timer;
     std::function<void(const QString &name, std::function<void()> handler)> setTimerHandler;
     std::function<void(bool on)> modalDim;
+    // The customer's aging report (the order detail's "Borç Yaşlandırma Listesi").
+    std::function<void(const QString &cariKodu)> showAging;
 };
 
 struct OrderPages {

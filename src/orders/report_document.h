@@ -28,6 +28,9 @@ struct Report {
     QString title;
     QString html;
     ReportPage page;
+    // Drawn under every page when set: "%1" is the page number, "%2" the page count
+    // (e.g. "Sayfa %1 / %2").
+    QString pageFooter;
 };
 
 // Replaces "[FIELD]" and "[FIELD:fmt]" in `templ` with the HTML-escaped value of the field (names
