@@ -403,6 +403,7 @@ SearchGridView TfrmListeMain::searchGridView() const
     v.captionDurum2 = caption("grdAramaViewStokDurum2");
     v.captionFabrika = caption("grdAramaViewTSTOKDURUM");
     return v;
+}
 
 void TfrmListeMain::buildFinancePages()
 {

@@ -284,6 +284,8 @@ bool TFinancePages::hesapSifresi()
 void TFinancePages::btnFinansClick()
 {
     m_unlocked = false;
+    if (m_host.setPageVisible)
+        m_host.setPageVisible(QStringLiteral("tabPuan"), m_props.PuanUygulamasi);
     const bool cari = !m_host.isPageVisible || m_host.isPageVisible(QStringLiteral("tabCariHareket"));
     m_host.showPage(QStringLiteral("tabFinans"), cari ? QStringLiteral("tabCariHareket") : QStringLiteral("tabBankaHesaplari"));
 }

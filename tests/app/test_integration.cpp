@@ -270,6 +270,7 @@ private Q_SLOTS:
         enum Step { Login, Edit, Approve, Transfer, Done } step = Login;
         bool dimmedUnderDetail = true;
         int previews = 0;
+        QStringList previewTitles;
         QTimer driver;
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, this, [&] {
@@ -286,6 +287,7 @@ private Q_SLOTS:
                     QTimer::singleShot(0, edit, [edit] { edit->findChild<QPushButton *>(QStringLiteral("btnGuncelle"))->click(); });
                 } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
                     ++previews;
+                    previewTitles << preview->windowTitle();
                     QTimer::singleShot(0, preview, [preview] { preview->reject(); });
                 } else if (auto *detail = qobject_cast<TFrmSiparisDetay *>(w);
                            detail && QApplication::activeModalWidget() == detail) {
@@ -354,7 +356,9 @@ private Q_SLOTS:
         QCOMPARE(step, Done);
         QVERIFY2(presenter.messages().contains(QStringLiteral("Sipariş hatasız bir şekilde Netsis'e aktarıldı...")),
                  qPrintable(presenter.messages().join(QStringLiteral(" | "))));
-        QCOMPARE(previews, 1);
+        // The customer's aging report at the accounting approval, then the printed order form.
+        QCOMPARE(previews, 2);
+        QCOMPARE(previewTitles.value(0), QStringLiteral("Borç Yaşlandırma"));
         QString belgeNo;
         {
             DbQuery q(db, QStringLiteral("select entegre_no, onaylanmis from tb_siparis where siparis_no=:N"));

@@ -27,7 +27,9 @@
 //   nothing            no page change, no window, no message
 // Set-ups (run before the trigger): "search" (a search with rows, the current row a product with a
 // picture, equivalents and a price), "basket" (a basket line, the basket page in front), "orders" (the
-// customer's waiting orders in front), "approval" (the approval list with a failed order current).
+// customer's waiting orders in front), "approval" (the approval list with a failed order current),
+// "finans" (the finance area in front), "movements" (the movements listed, an invoice current),
+// "aging" (the region aging list loaded, DEMO01 current), "page:NAME" (that page or sub-page in front).
 //
 // Every toolbar button, window action and pop-up item must appear in the table or in NotBuiltYet();
 // a trigger without a row fails everyTriggerHasARow.
@@ -150,7 +152,7 @@ const QList<Row> &Rows()
         {"DEMO01", "key:Return@grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "dblclick:grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "key:Ctrl+D@grdAramaView", "equivalents", "search"},
-        {"DEMO01", "key:Ctrl+W@grdAramaView", "signal:cariBazdaStokHareketIstendi", "search"},
+        {"DEMO01", "key:Ctrl+W@grdAramaView", "dialog:frmStokHareket", "search"},
         {"DEMO01", "key:Ctrl+Q@grdAramaView", "nothing", "search"},
         {"DEMO01", "key:Ctrl+C@grdAramaView", "clipboard", "search"},
         // ---- the search grid's pop-up menu
@@ -161,7 +163,7 @@ const QList<Row> &Rows()
         {"DEMO01", "menu:mmTamamlayiciUrunler", "hidden", "search"},
         {"DEMO01", "menu:mnItemArama_Excel", "hidden", "search"},
         {"DESTEK", "menu:mnItemArama_Excel", "dialog:QFileDialog", "search"},
-        {"DEMO01", "menu:mmCariBazdaStokHareket", "signal:cariBazdaStokHareketIstendi", "search"},
+        {"DEMO01", "menu:mmCariBazdaStokHareket", "dialog:frmStokHareket", "search"},
         {"DEMO01", "menu:mmStokHareket", "hidden", "search"},
         {"DEMO01", "menu:mmStokKoduKopyala", "clipboard", "search"},
         {"DEMO01", "menu:mmSiparisBakiye", "hidden", "search"},
@@ -203,6 +205,30 @@ const QList<Row> &Rows()
         {"DESTEK", "button:btnSiparisAc", "dialog:FrmSiparisDetay", "approval"},
         {"DESTEK", "button:btnKilitle", "dialog:frmSiparisKilit", "approval"},
         {"DESTEK", "dblclick:grdSiparisOnay", "dialog:FrmSiparisDetay", "approval"},
+        // ---- the finance area, the calculator, stock movements
+        {"DEMO01", "button:btnVade", "dialog:FrmVade"},
+        {"P01", "button:btnVade", "dialog:FrmVade"},
+        {"DEMO01", "button:btnCariHesap", "nothing", "finans"},
+        {"DEMO01", "button:btnCariHesapYazdir", "dialog:frmRaporOnizleme", "finans"},
+        {"DEMO01", "button:btnYaslandirma", "dialog:frmRaporOnizleme", "finans"},
+        {"DEMO01", "button:btnOncekiSene", "dialog:frmRaporOnizleme", "finans"},
+        {"DEMO01", "dblclick:grdCarihareket", "dialog:FrmFaturaDetay", "movements"},
+        {"DEMO01", "menu:grdCarihareket/mnItemExcel", "dialog:QFileDialog", "movements"},
+        {"DEMO01", "menu:grdAylikBorc/mnItemExcel", "dialog:QFileDialog", "movements"},
+        {"DEMO01", "button:btnEvrakGetir", "nothing", "page:tabEvrakListesi"},
+        {"DEMO01", "menu:grdEvrak/mnItemExcel", "dialog:QFileDialog", "page:tabEvrakListesi"},
+        {"DEMO01", "menu:grdBABS/mnItemExcel", "dialog:QFileDialog", "page:tabBABS"},
+        {"DEMO01", "menu:grdBanka/mnItemExcel", "dialog:QFileDialog", "page:tabBankaHesaplari"},
+        {"DEMO01", "button:BtnPuan", "nothing", "page:tabPuan"},
+        {"DEMO01", "menu:grdPuan/mnItemExcel", "dialog:QFileDialog", "page:tabPuan"},
+        {"DEMO01", "button:btnTahsilatKayit", "hidden"},
+        {"P01", "button:btnTahsilatKayit", "dialog:frmTahsilat", "page:tabPlsTahsilat"},
+        {"P01", "button:btnTahsilatGetir", "nothing", "page:tabPlsTahsilat"},
+        {"P01", "menu:grdUListesi/mnItemExcel", "dialog:QFileDialog", "page:tabPlsTahsilat"},
+        {"P01", "button:btnYaslandirmaYenile", "nothing", "page:tabPlsBolgeYaslandirma"},
+        {"P01", "menu:mnCariHareketGoster", "dialog:frmRaporOnizleme", "aging"},
+        {"P01", "menu:mnYaslandirmaGoster", "dialog:frmRaporOnizleme", "aging"},
+        {"P01", "menu:grdBolgeYaslandirma/mnItemExcel", "dialog:QFileDialog", "aging"},
     };
     return rows;
 }
@@ -213,7 +239,7 @@ const QStringList &NotBuiltYet()
 {
     static const QStringList names = {
         "btnKampanya", "btnTaccat", "btnIade", "btnIstekSikayet", // pages of their own areas
-        "btnTakipDenetle", "btnVade", "actFooter",                              // watch list, due date, banners
+        "btnTakipDenetle", "actFooter",                                         // watch list, banners
         "actSepet", // the basket button's action: reached by btnSepet
     };
     return names;
@@ -408,6 +434,39 @@ class TestReachability : public QObject {
                 return true;
             }
         }
+    // The finance area with the movements listed, the current cell an invoice's document number.
+    bool movementsWithInvoice()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.toolButton(QStringLiteral("btnFinans"))->click();
+        w.findChild<QPushButton *>(QStringLiteral("btnCariHesap"))->click();
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdCarihareket"));
+        const RowSet &rows = grid->rowSet();
+        for (int r = rows.rowCount() - 1; r >= 0; --r)
+            if (asText(rows.value(r, u"HAREKET_TURU")) == QLatin1String("B")) {
+                grid->setCurrentRow(r);
+                QTableView *view = grid->tableView();
+                view->setCurrentIndex(view->model()->index(view->currentIndex().row(), grid->findColumn(QStringLiteral("BELGE_NO"))));
+                view->setFocus();
+                return true;
+            }
+        return false;
+    }
+
+    // The salesperson's region aging list loaded, DEMO01's row current.
+    bool agingWithRow()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tabPlsBolgeYaslandirma"));
+        w.findChild<QPushButton *>(QStringLiteral("btnYaslandirmaYenile"))->click();
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdBolgeYaslandirma"));
+        const RowSet &rows = grid->rowSet();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (asText(rows.value(r, u"CARI_KOD")) == QLatin1String("DEMO01")) {
+                grid->setCurrentRow(r);
+                grid->tableView()->setFocus();
+                return true;
+            }
         return false;
     }
 
@@ -485,6 +544,14 @@ private Q_SLOTS:
             QVERIFY2(ordersWithRow(), "no waiting order of the customer");
         else if (setup == QLatin1String("approval"))
             QVERIFY2(approvalWithFailedOrder(), qPrintable(QStringLiteral("no failed order in the approval list: %1").arg(approvalStates())));
+        else if (setup == QLatin1String("finans"))
+            w.toolButton(QStringLiteral("btnFinans"))->click();
+        else if (setup == QLatin1String("movements"))
+            QVERIFY2(movementsWithInvoice(), "no invoice among the movements");
+        else if (setup.startsWith(QLatin1String("page:")))
+            w.showPage(setup.mid(5));
+        else if (setup == QLatin1String("aging"))
+            QVERIFY2(agingWithRow(), "the region aging list has no DEMO01 row");
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         m_presenter->clear();

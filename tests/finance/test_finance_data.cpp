@@ -9,6 +9,8 @@
 #include "db_query.h"
 #include "finance_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,12 +20,19 @@ using namespace finance_fixture;
 
 namespace {
 
-QString pdfText(const Report &report, const QString &dir)
+QString pdfText(const Report &report, const QString &dir, const QString &name = QStringLiteral("report"))
 {
-    const QString path = dir + QStringLiteral("/report.pdf");
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".pdf");
     QString error;
     if (!WriteReportPdf(report, path, &error))
         return QStringLiteral("WRITE FAILED: ") + error;
+    // Kept for looking at them when asked to.
+    const QString keep = qEnvironmentVariable("VARENDO_SCREENSHOTS");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        QFile::remove(keep + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+        QFile::copy(path, keep + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+    }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
@@ -104,7 +113,7 @@ private slots:
     {
         const std::optional<Report> r = CariHareketRaporuHazirla(*m_engine, QStringLiteral("C1"), QStringLiteral("TORVAL OTOMOTİV"));
         QVERIFY(r.has_value());
-        const QString text = pdfText(*r, m_out.path());
+        const QString text = pdfText(*r, m_out.path(), QStringLiteral("ekstre"));
         for (const char *expected : {"TORVAL OTOMOTİV", "Ali'nin Oto", "Sanayi Sitesi 4. Blok", "İKİTELLİ / İSTANBUL",
                                      "Fiş No", "Vade Tarihi", "F1", "1.180,00", "4.180,00", "1.500,00", "2.680,00",
                                      "Sayfa 1 / 1"})
@@ -121,7 +130,7 @@ private slots:
                          QDate(2026, 2, 1).addDays(i), 10.0, 0.0, 10.0 * (i + 1)});
         CariBaslik b;
         b.kod = QStringLiteral("C9");
-        const QString text = pdfText(CariHareketRaporu(rows, b, 2000, 0), m_out.path());
+        const QString text = pdfText(CariHareketRaporu(rows, b, 2000, 0), m_out.path(), QStringLiteral("ekstre_uzun"));
         QVERIFY(text.contains(QLatin1String("Sayfa 1 / ")));
         QVERIFY(!text.contains(QLatin1String("Sayfa 1 / 1\n")));
         QVERIFY(text.contains(QLatin1String("B199")));
@@ -132,7 +141,7 @@ private slots:
     void agingPdf()
     {
         const YaslandirmaVerisi v = YaslandirmaGetir(*m_engine, QStringLiteral("C1"), QStringLiteral("TORVAL"), true);
-        const QString text = squeeze(pdfText(YaslandirmaRaporu(v), m_out.path()));
+        const QString text = squeeze(pdfText(YaslandirmaRaporu(v), m_out.path(), QStringLiteral("yaslandirma")));
         for (const QString &expected :
              QStringList{QStringLiteral("Koşul : K1"), QStringLiteral("Ali'nin Oto"), QStringLiteral("680,00"), QStringLiteral("2.680,00"),
               QStringLiteral("Toplam Gecikme Günü : 10"),
@@ -167,7 +176,7 @@ private slots:
         QCOMPARE(asReal(v.lines.value(0, u"ISK1")), 20.0);
         QCOMPARE(asReal(v.lines.value(0, u"NETTUTAR")), 800.0);
         QCOMPARE(asText(v.extras.value(0, u"ACIK1")), QStringLiteral("3 KOLİ"));
-        const QString text = squeeze(pdfText(FaturaRaporu(v), m_out.path()));
+        const QString text = squeeze(pdfText(FaturaRaporu(v), m_out.path(), QStringLiteral("fatura")));
         const QString words = AmountToWords(1180, 0).simplified();
         QVERIFY(!words.isEmpty());
         for (const QString &expected : QStringList{QStringLiteral("YALNIZ : ") + words, QStringLiteral("Ali'nin Oto"), QStringLiteral("F1"),
