@@ -823,7 +823,20 @@ private Q_SLOTS:
         QSignalSpy asked(w.searchPage(), &TAramaSayfasi::stokHareketIstendi);
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
+        // The request opens the stock movements of the product; the dialog is closed again.
+        QString opened;
+        QTimer closer;
+        closer.setInterval(15);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = d->objectName();
+                d->reject();
+            }
+        });
+        closer.start();
         QTest::keySequence(w.searchPage()->grid()->tableView(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        closer.stop();
+        QCOMPARE(opened, QStringLiteral("frmTumStokHareket"));
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.at(0).at(0).toString(), w.searchPage()->currentStokKodu());
         item->setVisible(false);
