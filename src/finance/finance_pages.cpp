@@ -587,6 +587,8 @@ QWidget *TFinancePages::buildTahsilatListesi()
     const QDate today = QDate::currentDate();
     m_bas = dateBox(QStringLiteral("edtTahsilatBaslangic"), today.addDays(-7));
     m_bit = dateBox(QStringLiteral("edtTahsilatBitis"), today);
+    m_bas->setAccessibleName(QStringLiteral("Başlangıç"));
+    m_bit->setAccessibleName(QStringLiteral("Bitiş"));
     bar->addWidget(new QLabel(QStringLiteral("Başlangıç"), w));
     bar->addWidget(m_bas);
     bar->addWidget(new QLabel(QStringLiteral("Bitiş"), w));

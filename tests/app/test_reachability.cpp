@@ -434,6 +434,9 @@ class TestReachability : public QObject {
                 return true;
             }
         }
+        return false;
+    }
+
     // The finance area with the movements listed, the current cell an invoice's document number.
     bool movementsWithInvoice()
     {
