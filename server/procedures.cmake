@@ -1,3 +1,4 @@
 # Procedures of the subsystems, one list per subsystem.
 include(procedures/catalogue.cmake)
 include(procedures/orders.cmake)
+include(procedures/finance.cmake)

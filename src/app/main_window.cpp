@@ -15,6 +15,7 @@
 #include "data_liste_modul.h"
 #include "db_error.h"
 #include "db_query.h"
+#include "finance_pages.h"
 #include "display_format.h"
 #include "file_version.h"
 #include "messages.h"
@@ -149,6 +150,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
 
     buildSearchPage();
     buildOrderPages();
+    buildFinancePages();
 
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());
@@ -334,9 +336,19 @@ void TfrmListeMain::buildOrderPages()
         // The quantity dialog shows what the search grid shows; the basket's hints read the legend.
         hooks.searchGridView = [this] { return searchGridView(); };
         hooks.arayinizCaption = [this] { return m_arama ? m_arama->arayinizCaption() : QString(); };
+        // The account's warnings before an order is sent and after a salesperson's customer choice.
+        hooks.overdueWarning = [this] {
+            if (m_finance)
+                m_finance->VadeKontrol();
+        };
+        hooks.afterCustomerChosen = [this] { DueWarnings(); };
     };
     // Order tracking and approval: the ERP link, the window state and the approval timer.
     m_orderHost.erpLink = [this]() -> StatementEngine * { return m_module ? &m_module->openNetsis() : nullptr; };
+    m_orderHost.showAging = [this](const QString &cariKodu) {
+        if (m_finance)
+            m_finance->YaslandirmaRaporu(cariKodu);
+    };
     m_orderHost.applicationActive = [this] { return applicationActive(); };
     m_orderHost.currentSubPage = [this](const QString &page) { return currentSubPageName(page); };
     m_orderHost.timer = [this](const QString &name) { return windowTimer(name); };
@@ -397,6 +409,39 @@ SearchGridView TfrmListeMain::searchGridView() const
     v.captionDurum2 = caption("grdAramaViewStokDurum2");
     v.captionFabrika = caption("grdAramaViewTSTOKDURUM");
     return v;
+}
+
+void TfrmListeMain::buildFinancePages()
+{
+    // The finance area, the salesperson's collections and region aging pages, the calculator.
+    FinanceHost host;
+    host.engine = [this]() -> StatementEngine * { return m_module ? m_module->dbSirket() : nullptr; };
+    host.page = [this](const QString &name) { return page(name); };
+    host.setPageContent = [this](const QString &name, QWidget *content) { setPageContent(name, content); };
+    host.showPage = [this](const QString &name, const QString &sub) { showPage(name, sub); };
+    host.setPageVisible = [this](const QString &name, bool visible) { setPageVisible(name, visible); };
+    host.isPageVisible = [this](const QString &name) { return isPageVisible(name); };
+    host.customerHeaderName = [this] { return m_nameBar->text(); };
+    host.registerGrid = [this](DataGrid *grid) { registerLayoutGrid(grid); };
+    host.window = [this]() -> QWidget * { return this; };
+    m_finance = new TFinancePages(m_props, m_user, host, this);
+    m_finance->install();
+    setActionHandler(QStringLiteral("btnVade"), [this] { m_finance->OrtalamaVadeHesabi(); });
+    if (m_arama) {
+        auto stokAdi = [this] { return m_arama->grid()->currentValue(QStringLiteral("STOK_ADI")).toString(); };
+        connect(m_arama, &TAramaSayfasi::cariBazdaStokHareketIstendi, this,
+                [this, stokAdi](const QString &kod) { m_finance->StokHareketAc(kod, stokAdi(), true); });
+        connect(m_arama, &TAramaSayfasi::stokHareketIstendi, this,
+                [this, stokAdi](const QString &kod) { m_finance->StokHareketAc(kod, stokAdi(), false); });
+    }
+}
+
+void TfrmListeMain::DueWarnings()
+{
+    if (!m_finance || !m_module || !m_module->dbSirket())
+        return;
+    m_finance->VadeKontrol();
+    m_finance->CekSenetUyari();
 }
 
 void TfrmListeMain::SiparisEkle(const QString &stokKodu, const QString &gonderimYeri)
@@ -855,6 +900,10 @@ void TfrmListeMain::showPage(const QString &name, const QString &subPage)
 
 void TfrmListeMain::onToolButton(const QString &page)
 {
+    if (page == QLatin1String("tabFinans") && m_finance) {
+        m_finance->btnFinansClick();
+        return;
+    }
     if (page == QLatin1String("tabFinans")) {
         // The account page first, unless the permissions hide it.
         showPage(page, isPageVisible(QStringLiteral("tabCariHareket")) ? QStringLiteral("tabCariHareket")

@@ -27,6 +27,7 @@ namespace varendo {
 class TAramaSayfasi;
 class TBasketPage;
 class TDataListeModul;
+class TFinancePages;
 class TPaymentPages;
 class TProgramUser;
 class TProperties;
@@ -114,6 +115,9 @@ public:
     TAramaSayfasi *searchPage() const { return m_arama; }
     TBasketPage *basketPage() const { return m_orderPages.basket; }
     TPaymentPages *paymentPages() const { return m_orderPages.payment; }
+    TFinancePages *financePages() const { return m_finance; }
+    // The due warnings of the start-up: overdue debt, then cheques and notes due today.
+    void DueWarnings();
     // The single add entry of every product grid: the quantity dialog for the product, then the
     // basket reopened when it is the page shown.
     void SiparisEkle(const QString &stokKodu, const QString &gonderimYeri);
@@ -218,6 +222,7 @@ private:
     void chooseCustomer();
     void buildSearchPage();
     void buildOrderPages();
+    void buildFinancePages();
     // After a customer change: the basket when it is shown, else the search again (or cleared).
     void refreshForCustomer();
 
@@ -260,6 +265,7 @@ private:
     TAramaSayfasi *m_arama = nullptr;
     OrderPagesHost m_orderHost;
     OrderPages m_orderPages;
+    TFinancePages *m_finance = nullptr;
 };
 
 // Turns a Windows colour value ($BBGGRR) into a colour.

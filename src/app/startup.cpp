@@ -127,6 +127,8 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
     window.ApplyCompanyLayoutOnce();
     if (hooks.dueWarnings)
         hooks.dueWarnings();
+    else
+        window.DueWarnings();
     window.ApplySecondPaymentSystem();
     if (hooks.clearWebCache)
         hooks.clearWebCache();

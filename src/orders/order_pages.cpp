@@ -24,6 +24,7 @@ void InstallOrderTrackingPages(TProperties &props, TProgramUser &user, const Ord
     OrderApprovalHooks hooks;
     hooks.engine = host.engine;
     hooks.dialogs.erpLink = host.erpLink;
+    hooks.dialogs.showAging = host.showAging;
     hooks.windowActive = host.applicationActive;
     hooks.pageShown = [host] {
         return host.currentPage && host.currentPage() == QLatin1String("tabSatisDestek") && host.currentSubPage

@@ -37,6 +37,8 @@ struct OrderPagesHost {
     std::function<void(bool on)> modalDim;
     // The lookup dialogs of the delivery and closing dialogs ("rbMusteriSiparis", "rbCari", "rbMarka").
     std::function<QString(const QString &kind)> lookup;
+    // The customer's aging report (the order detail's "Borç Yaşlandırma Listesi").
+    std::function<void(const QString &cariKodu)> showAging;
 };
 
 struct OrderPages {

@@ -10,8 +10,6 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include <cmath>
-
 namespace varendo {
 
 QString MoneyText(double value)
@@ -100,33 +98,23 @@ void PrintReport(const Report &report, QPagedPaintDevice &device)
                                      QPageLayout::Millimeter));
     QTextDocument doc;
     doc.setHtml(report.html);
-    // The document is laid out in points on the page's printable width and drawn scaled to the
-    // device's resolution; its own page size is left alone (a device-sized page would shrink the text).
+    // The document is laid out in points on the page's printable area and drawn scaled to the
+    // device's resolution (a device-sized page would shrink the text). Paginating in points keeps
+    // table rows whole and repeats table headers on every page.
     const QRectF paintPt = device.pageLayout().paintRect(QPageLayout::Point);
-    doc.setTextWidth(paintPt.width());
+    const double footerHeight = report.pageFooter.isEmpty() ? 0.0 : 16.0;
+    const double pageHeight = paintPt.height() - footerHeight;
+    doc.setPageSize(QSizeF(paintPt.width(), pageHeight));
     QPainter painter(&device);
     const double scale = device.logicalDpiX() / 72.0;
     painter.scale(scale, scale);
-    const double footerHeight = report.pageFooter.isEmpty() ? 0.0 : 18.0;
-    const double pageHeight = paintPt.height() - footerHeight;
-    const double total = doc.documentLayout()->documentSize().height();
-    const int pages = std::max(1, int(std::ceil(total / pageHeight - 1e-6)));
-    int page = 0;
-    for (double top = 0; top < total || page == 0; top += pageHeight) {
-        ++page;
-        if (top > 0)
+    const int pages = qMax(1, doc.pageCount());
+    QFont footerFont(QStringLiteral("DejaVu Sans"));
+    footerFont.setPointSizeF(8);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
             device.newPage();
-        if (footerHeight > 0) {
-            painter.save();
-            QFont f(QStringLiteral("DejaVu Sans"));
-            f.setPointSizeF(8);
-            painter.setFont(f);
-            painter.drawText(QRectF(0, pageHeight + 4, paintPt.width(), footerHeight - 4), Qt::AlignRight | Qt::AlignVCenter,
-                             PageFooterText(report.pageFooter, page, pages));
-            painter.restore();
-        }
-        if (total <= 0)
-            break;
+        const double top = page * pageHeight;
         painter.save();
         painter.translate(0, -top);
         QAbstractTextDocumentLayout::PaintContext ctx;
@@ -134,15 +122,14 @@ void PrintReport(const Report &report, QPagedPaintDevice &device)
         painter.setClipRect(ctx.clip);
         doc.documentLayout()->draw(&painter, ctx);
         painter.restore();
+        if (footerHeight > 0) {
+            painter.save();
+            painter.setFont(footerFont);
+            painter.drawText(QRectF(0, pageHeight, paintPt.width(), footerHeight), Qt::AlignRight | Qt::AlignBottom,
+                             report.pageFooter.arg(page + 1).arg(pages));
+            painter.restore();
+        }
     }
-}
-
-QString PageFooterText(const QString &footer, int page, int total)
-{
-    QString t = footer;
-    t.replace(QStringLiteral("[Page#]"), QString::number(page));
-    t.replace(QStringLiteral("[TotalPages#]"), QString::number(total));
-    return t;
 }
 
 bool WriteReportPdf(const Report &report, const QString &path, QString *error)

@@ -28,11 +28,10 @@ struct Report {
     QString title;
     QString html;
     ReportPage page;
-    // Drawn at the foot of every page; "[Page#]" and "[TotalPages#]" become the page number and count.
+    // Drawn under every page when set: "%1" is the page number, "%2" the page count
+    // (e.g. "Sayfa %1 / %2").
     QString pageFooter;
 };
-// The page footer text of page `page` (1-based) of `total`.
-QString PageFooterText(const QString &footer, int page, int total);
 
 // Replaces "[FIELD]" and "[FIELD:fmt]" in `templ` with the HTML-escaped value of the field (names
 // without regard to case; unknown fields stay as they are written). Formats: "money" (1.250,50),

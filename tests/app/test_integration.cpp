@@ -272,6 +272,7 @@ private Q_SLOTS:
         bool dimmedUnderDetail = true;
         int previews = 0;
         int deliveryLines = -1;
+        QStringList previewTitles;
         QTimer driver;
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, this, [&] {
@@ -293,6 +294,7 @@ private Q_SLOTS:
                     QTimer::singleShot(0, delivery, [delivery] { delivery->reject(); });
                 } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w)) {
                     ++previews;
+                    previewTitles << preview->windowTitle();
                     QTimer::singleShot(0, preview, [preview] { preview->reject(); });
                 } else if (auto *detail = qobject_cast<TFrmSiparisDetay *>(w);
                            detail && QApplication::activeModalWidget() == detail) {
@@ -361,7 +363,9 @@ private Q_SLOTS:
         QCOMPARE(step, Done);
         QVERIFY2(presenter.messages().contains(QStringLiteral("Sipariş hatasız bir şekilde Netsis'e aktarıldı...")),
                  qPrintable(presenter.messages().join(QStringLiteral(" | "))));
-        QCOMPARE(previews, 1);
+        // The customer's aging report at the accounting approval, then the printed order form.
+        QCOMPARE(previews, 2);
+        QCOMPARE(previewTitles.value(0), QStringLiteral("Borç Yaşlandırma"));
         if (p.props.IsIrsaliye)
             QVERIFY2(deliveryLines > 0, "the delivery note did not open with the transferred order's lines");
         QString belgeNo;

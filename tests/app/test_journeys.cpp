@@ -219,6 +219,7 @@ private Q_SLOTS:
         StartupHooks hooks;
         hooks.terminate = [] {};
         QVERIFY2(RunStartup(p.window, p.module, hooks), qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        presenter.clear(); // the start-up's own messages (due warnings) are not what this is about
 
         QToolButton *sepetButton = p.window.toolButton(QStringLiteral("btnSepet"));
         QToolButton *aramaButton = p.window.toolButton(QStringLiteral("btnArama"));
@@ -451,8 +452,9 @@ private Q_SLOTS:
     void paymentPageAfterTheModalMessagesLeavesTheWindowUsable()
     {
         prepareServer([](StatementEngine &db) {
-            run(db, QStringLiteral("update tb_ayarlar set EKRAN_KARARTMA=1, SANALPOS_ISACTIVE=1, "
-                                   "SANALPOS_WEB_ADRESYENI='https://odeme.torval.example/'"));
+            // The due warnings (start-up and order sending) are tried elsewhere; here they stay off.
+            run(db, QStringLiteral("update tb_ayarlar set EKRAN_KARARTMA=1, SANALPOS_ISACTIVE=1, VADE_UYARI=0, "
+                                   "CEKSENET_BUGUN_UYARI=0, SANALPOS_WEB_ADRESYENI='https://odeme.torval.example/'"));
             run(db, QStringLiteral("update tb_carisabit set ODEME_ONCE=1 where cari_kod='DEMO01'"));
             run(db, QStringLiteral("delete from tb_sepet where cari_kodu='DEMO01'"));
             DbQuery q(db, QStringLiteral("select STOK_KODU from TB_STOKSABIT order by STOK_KODU"));

@@ -27,7 +27,9 @@
 //   nothing            no page change, no window, no message
 // Set-ups (run before the trigger): "search" (a search with rows, the current row a product with a
 // picture, equivalents and a price), "basket" (a basket line, the basket page in front), "orders" (the
-// customer's waiting orders in front), "approval" (the approval list with a failed order current).
+// customer's waiting orders in front), "approval" (the approval list with a failed order current),
+// "finans" (the finance area in front), "movements" (the movements listed, an invoice current),
+// "aging" (the region aging list loaded, DEMO01 current), "page:NAME" (that page or sub-page in front).
 //
 // Every toolbar button, window action and pop-up item must appear in the table or in NotBuiltYet();
 // a trigger without a row fails everyTriggerHasARow.
@@ -150,7 +152,7 @@ const QList<Row> &Rows()
         {"DEMO01", "key:Return@grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "dblclick:grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "key:Ctrl+D@grdAramaView", "equivalents", "search"},
-        {"DEMO01", "key:Ctrl+W@grdAramaView", "signal:cariBazdaStokHareketIstendi", "search"},
+        {"DEMO01", "key:Ctrl+W@grdAramaView", "dialog:frmStokHareket", "search"},
         {"DEMO01", "key:Ctrl+Q@grdAramaView", "nothing", "search"},
         {"DEMO01", "key:Ctrl+C@grdAramaView", "clipboard", "search"},
         // ---- the search grid's pop-up menu
@@ -161,7 +163,7 @@ const QList<Row> &Rows()
         {"DEMO01", "menu:mmTamamlayiciUrunler", "hidden", "search"},
         {"DEMO01", "menu:mnItemArama_Excel", "hidden", "search"},
         {"DESTEK", "menu:mnItemArama_Excel", "dialog:QFileDialog", "search"},
-        {"DEMO01", "menu:mmCariBazdaStokHareket", "signal:cariBazdaStokHareketIstendi", "search"},
+        {"DEMO01", "menu:mmCariBazdaStokHareket", "dialog:frmStokHareket", "search"},
         {"DEMO01", "menu:mmStokHareket", "hidden", "search"},
         {"DEMO01", "menu:mmStokKoduKopyala", "clipboard", "search"},
         {"DEMO01", "menu:mmSiparisBakiye", "hidden", "search"},
@@ -204,25 +206,49 @@ const QList<Row> &Rows()
         {"DESTEK", "button:btnKilitle", "dialog:frmSiparisKilit", "approval"},
         {"DESTEK", "dblclick:grdSiparisOnay", "dialog:FrmSiparisDetay", "approval"},
         // ---- orders to delivery note, order closing, order balances
-        {"DESTEK", "button:btnSiparisIrsaliyelestirme", "dialog:frmSiparisBirlestirme", "page:tabSdIrsaliye"},
-        {"DESTEK", "dblclick:grdSevkeHazir", "dialog:frmSiparisBirlestirme", "page:tabSdIrsaliye"},
-        {"DESTEK", "button:btnYenile_grdSevkeHazir", "nothing", "page:tabSdIrsaliye"},
-        {"DESTEK", "menu:grdSevkeHazir/mnItemExcel", "dialog:QFileDialog", "page:tabSdIrsaliye"},
-        {"DESTEK", "button:btnSiparisKapatma", "dialog:frmSiparisKapatma", "page:tabSdSiparisKapama"},
-        {"DESTEK", "button:btnMarkaSiparisKapatma", "dialog:frmMarkaSiparisKapatma", "page:tabSdSiparisKapama"},
-        {"DESTEK", "button:btnYenile_grdSevkEdilemeyen", "nothing", "page:tabSdSiparisKapama"},
-        {"DESTEK", "menu:grdSevkEdilemeyen/mnItemExcel", "dialog:QFileDialog", "page:tabSdSiparisKapama"},
-        {"DESTEK", "button:btnIslemleriKapat", "question:Sipariş Bakiye İşlemleri Kapatılacak", "page:tabSdBakiyeIslem"},
-        {"DESTEK", "dblclick:grdSdBakiyeIslem", "dialog:frmSiparisKapatma", "page:tabSdBakiyeIslem"}, // first action: a cancel
-        {"DESTEK", "button:btnYenile_grdSdBakiyeIslem", "nothing", "page:tabSdBakiyeIslem"},
-        {"DESTEK", "menu:grdSdBakiyeIslem/mnItemExcel", "dialog:QFileDialog", "page:tabSdBakiyeIslem"},
-        {"P01", "button:btnYenile_grdPlsSiparisBakiye", "nothing", "page:tabPlsSiparisBakiye"},
-        {"P01", "button:btnPlsBakiyeExcel", "dialog:QFileDialog", "page:tabPlsSiparisBakiye"},
-        {"P01", "menu:grdPlsSiparisBakiye/mnItemExcel", "dialog:QFileDialog", "page:tabPlsSiparisBakiye"},
-        {"DEMO01", "button:btnBakiyeGetir", "nothing", "page:tab_SiparisBakiye"},
-        {"DEMO01", "button:btnBakiyeSiparisIslem", "dialog:frmSiparisBakiyeIslem", "page:tab_SiparisBakiye"},
-        {"DEMO01", "menu:grdSiparisBakiye/mnItemExcel", "dialog:QFileDialog", "page:tab_SiparisBakiye"},
-        {"DEMO01", "menu:grdSiparisBakiye/mnBakiyeSepeteEkle", "asks", "page:tab_SiparisBakiye"}, // the basket's own questions
+        {"DESTEK", "button:btnSiparisIrsaliyelestirme", "dialog:frmSiparisBirlestirme", "rows:tabSdIrsaliye"},
+        {"DESTEK", "dblclick:grdSevkeHazir", "dialog:frmSiparisBirlestirme", "rows:tabSdIrsaliye"},
+        {"DESTEK", "button:btnYenile_grdSevkeHazir", "nothing", "rows:tabSdIrsaliye"},
+        {"DESTEK", "menu:grdSevkeHazir/mnItemExcel", "dialog:QFileDialog", "rows:tabSdIrsaliye"},
+        {"DESTEK", "button:btnSiparisKapatma", "dialog:frmSiparisKapatma", "rows:tabSdSiparisKapama"},
+        {"DESTEK", "button:btnMarkaSiparisKapatma", "dialog:frmMarkaSiparisKapatma", "rows:tabSdSiparisKapama"},
+        {"DESTEK", "button:btnYenile_grdSevkEdilemeyen", "nothing", "rows:tabSdSiparisKapama"},
+        {"DESTEK", "menu:grdSevkEdilemeyen/mnItemExcel", "dialog:QFileDialog", "rows:tabSdSiparisKapama"},
+        {"DESTEK", "button:btnIslemleriKapat", "question:Sipariş Bakiye İşlemleri Kapatılacak", "rows:tabSdBakiyeIslem"},
+        {"DESTEK", "dblclick:grdSdBakiyeIslem", "dialog:frmSiparisKapatma", "rows:tabSdBakiyeIslem"}, // first action: a cancel
+        {"DESTEK", "button:btnYenile_grdSdBakiyeIslem", "nothing", "rows:tabSdBakiyeIslem"},
+        {"DESTEK", "menu:grdSdBakiyeIslem/mnItemExcel", "dialog:QFileDialog", "rows:tabSdBakiyeIslem"},
+        {"P01", "button:btnYenile_grdPlsSiparisBakiye", "nothing", "rows:tabPlsSiparisBakiye"},
+        {"P01", "button:btnPlsBakiyeExcel", "dialog:QFileDialog", "rows:tabPlsSiparisBakiye"},
+        {"P01", "menu:grdPlsSiparisBakiye/mnItemExcel", "dialog:QFileDialog", "rows:tabPlsSiparisBakiye"},
+        {"DEMO01", "button:btnBakiyeGetir", "nothing", "rows:tab_SiparisBakiye"},
+        {"DEMO01", "button:btnBakiyeSiparisIslem", "dialog:frmSiparisBakiyeIslem", "rows:tab_SiparisBakiye"},
+        {"DEMO01", "menu:grdSiparisBakiye/mnItemExcel", "dialog:QFileDialog", "rows:tab_SiparisBakiye"},
+        {"DEMO01", "menu:grdSiparisBakiye/mnBakiyeSepeteEkle", "asks", "rows:tab_SiparisBakiye"}, // the basket's own questions
+        // ---- the finance area, the calculator, stock movements
+        {"DEMO01", "button:btnVade", "dialog:FrmVade"},
+        {"P01", "button:btnVade", "dialog:FrmVade"},
+        {"DEMO01", "button:btnCariHesap", "nothing", "finans"},
+        {"DEMO01", "button:btnCariHesapYazdir", "dialog:frmRaporOnizleme", "finans"},
+        {"DEMO01", "button:btnYaslandirma", "dialog:frmRaporOnizleme", "finans"},
+        {"DEMO01", "button:btnOncekiSene", "dialog:frmRaporOnizleme", "finans"},
+        {"DEMO01", "dblclick:grdCarihareket", "dialog:FrmFaturaDetay", "movements"},
+        {"DEMO01", "menu:grdCarihareket/mnItemExcel", "dialog:QFileDialog", "movements"},
+        {"DEMO01", "menu:grdAylikBorc/mnItemExcel", "dialog:QFileDialog", "movements"},
+        {"DEMO01", "button:btnEvrakGetir", "nothing", "page:tabEvrakListesi"},
+        {"DEMO01", "menu:grdEvrak/mnItemExcel", "dialog:QFileDialog", "page:tabEvrakListesi"},
+        {"DEMO01", "menu:grdBABS/mnItemExcel", "dialog:QFileDialog", "page:tabBABS"},
+        {"DEMO01", "menu:grdBanka/mnItemExcel", "dialog:QFileDialog", "page:tabBankaHesaplari"},
+        {"DEMO01", "button:BtnPuan", "nothing", "page:tabPuan"},
+        {"DEMO01", "menu:grdPuan/mnItemExcel", "dialog:QFileDialog", "page:tabPuan"},
+        {"DEMO01", "button:btnTahsilatKayit", "hidden"},
+        {"P01", "button:btnTahsilatKayit", "dialog:frmTahsilat", "page:tabPlsTahsilat"},
+        {"P01", "button:btnTahsilatGetir", "nothing", "page:tabPlsTahsilat"},
+        {"P01", "menu:grdUListesi/mnItemExcel", "dialog:QFileDialog", "page:tabPlsTahsilat"},
+        {"P01", "button:btnYaslandirmaYenile", "nothing", "page:tabPlsBolgeYaslandirma"},
+        {"P01", "menu:mnCariHareketGoster", "dialog:frmRaporOnizleme", "aging"},
+        {"P01", "menu:mnYaslandirmaGoster", "dialog:frmRaporOnizleme", "aging"},
+        {"P01", "menu:grdBolgeYaslandirma/mnItemExcel", "dialog:QFileDialog", "aging"},
     };
     return rows;
 }
@@ -233,7 +259,7 @@ const QStringList &NotBuiltYet()
 {
     static const QStringList names = {
         "btnKampanya", "btnTaccat", "btnIade", "btnIstekSikayet", // pages of their own areas
-        "btnTakipDenetle", "btnVade", "actFooter",                              // watch list, due date, banners
+        "btnTakipDenetle", "actFooter",                                         // watch list, banners
         "actSepet", // the basket button's action: reached by btnSepet
     };
     return names;
@@ -448,6 +474,42 @@ class TestReachability : public QObject {
         return false;
     }
 
+    // The finance area with the movements listed, the current cell an invoice's document number.
+    bool movementsWithInvoice()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.toolButton(QStringLiteral("btnFinans"))->click();
+        w.findChild<QPushButton *>(QStringLiteral("btnCariHesap"))->click();
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdCarihareket"));
+        const RowSet &rows = grid->rowSet();
+        for (int r = rows.rowCount() - 1; r >= 0; --r)
+            if (asText(rows.value(r, u"HAREKET_TURU")) == QLatin1String("B")) {
+                grid->setCurrentRow(r);
+                QTableView *view = grid->tableView();
+                view->setCurrentIndex(view->model()->index(view->currentIndex().row(), grid->findColumn(QStringLiteral("BELGE_NO"))));
+                view->setFocus();
+                return true;
+            }
+        return false;
+    }
+
+    // The salesperson's region aging list loaded, DEMO01's row current.
+    bool agingWithRow()
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tabPlsBolgeYaslandirma"));
+        w.findChild<QPushButton *>(QStringLiteral("btnYaslandirmaYenile"))->click();
+        auto *grid = w.findChild<DataGrid *>(QStringLiteral("grdBolgeYaslandirma"));
+        const RowSet &rows = grid->rowSet();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (asText(rows.value(r, u"CARI_KOD")) == QLatin1String("DEMO01")) {
+                grid->setCurrentRow(r);
+                grid->tableView()->setFocus();
+                return true;
+            }
+        return false;
+    }
+
     QWidget *named(const QString &name) const
     {
         TfrmListeMain &w = m_program->window;
@@ -522,7 +584,15 @@ private Q_SLOTS:
             QVERIFY2(ordersWithRow(), "no waiting order of the customer");
         else if (setup == QLatin1String("approval"))
             QVERIFY2(approvalWithFailedOrder(), qPrintable(QStringLiteral("no failed order in the approval list: %1").arg(approvalStates())));
+        else if (setup == QLatin1String("finans"))
+            w.toolButton(QStringLiteral("btnFinans"))->click();
+        else if (setup == QLatin1String("movements"))
+            QVERIFY2(movementsWithInvoice(), "no invoice among the movements");
         else if (setup.startsWith(QLatin1String("page:")))
+            w.showPage(setup.mid(5));
+        else if (setup == QLatin1String("aging"))
+            QVERIFY2(agingWithRow(), "the region aging list has no DEMO01 row");
+        else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
@@ -795,7 +865,20 @@ private Q_SLOTS:
         QSignalSpy asked(w.searchPage(), &TAramaSayfasi::stokHareketIstendi);
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
+        // The request opens the stock movements of the product; the dialog is closed again.
+        QString opened;
+        QTimer closer;
+        closer.setInterval(15);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = d->objectName();
+                d->reject();
+            }
+        });
+        closer.start();
         QTest::keySequence(w.searchPage()->grid()->tableView(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        closer.stop();
+        QCOMPARE(opened, QStringLiteral("frmTumStokHareket"));
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.at(0).at(0).toString(), w.searchPage()->currentStokKodu());
         item->setVisible(false);

@@ -133,7 +133,7 @@ Report DeliveryControlReport(StatementEngine &link, const QString &belgeNo, cons
     r.title = QStringLiteral("Sipariş Kontrol Fişi %1").arg(belgeNo);
     r.html = FillTemplate(ReportTemplate(QStringLiteral("siparis_kontrol_fisi")), fields);
     r.html.replace(QStringLiteral("<!--KALEMLER-->"), rows);
-    r.pageFooter = QStringLiteral("Sayfa [Page#] / [TotalPages#]");
+    r.pageFooter = QStringLiteral("Sayfa %1 / %2");
     return r;
 }
 
