@@ -5,6 +5,7 @@
 //   bench_catalogue_search DIR [CUSTOMER] [RUNS]
 // DIR holds VARENDO.sqlite (varendo-db create DIR --scale 10).
 
+#include "bench_common.h"
 #include "catalogue_queries.h"
 #include "db_query.h"
 #include "embedded_server.h"
@@ -24,15 +25,10 @@
 #include <cstdio>
 
 using namespace varendo;
+using namespace varendo::bench;
 using namespace varendo::server;
 
 namespace {
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 
 // Bare SQLite: prepare once, bind by name, step, read every column; returns rows.
 struct Bare {

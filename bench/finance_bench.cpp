@@ -7,6 +7,7 @@
 //   bench_finance [RUNS]
 // A small demo database is built in a temporary folder; two customers get 10,000 and 1,000 movements.
 
+#include "bench_common.h"
 #include "account_reports.h"
 #include "data_grid.h"
 #include "embedded_server.h"
@@ -26,26 +27,14 @@
 #include <cstdio>
 
 using namespace varendo;
+using namespace varendo::bench;
 using namespace varendo::server;
 
 namespace {
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 ConnectionSpec specFor(const QString &dir)
 {
-    ConnectionSpec s;
-    s.kind = ConnectionSpec::Kind::Embedded;
-    s.host = dir;
-    s.database = QStringLiteral("VARENDO");
-    s.userName = QStringLiteral("varendo");
-    s.password = QStringLiteral("VarendoDemo2026");
-    s.applicationName = QStringLiteral("bench-finance");
-    return s;
+    return EmbeddedSpec(dir, QStringLiteral("bench-finance"));
 }
 
 void addMovements(const QString &file, const char *cari, int n)

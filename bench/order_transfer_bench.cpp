@@ -9,6 +9,7 @@
 //   bench_order_transfer [RUNS]
 // A schema-only database is built in a temporary folder and filled with generated rows.
 
+#include "bench_common.h"
 #include "db_query.h"
 #include "embedded_server.h"
 #include "erp/erp_tables.h"
@@ -28,26 +29,14 @@
 #include <cstdio>
 
 using namespace varendo;
+using namespace varendo::bench;
 using namespace varendo::server;
 
 namespace {
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 ConnectionSpec specFor(const QString &dir)
 {
-    ConnectionSpec s;
-    s.kind = ConnectionSpec::Kind::Embedded;
-    s.host = dir;
-    s.database = QStringLiteral("VARENDO");
-    s.userName = QStringLiteral("varendo");
-    s.password = QStringLiteral("VarendoDemo2026");
-    s.applicationName = QStringLiteral("bench-order-transfer");
-    return s;
+    return EmbeddedSpec(dir, QStringLiteral("bench-order-transfer"));
 }
 
 void fill(const QString &file, int products, int waitingOrders)

@@ -12,6 +12,7 @@
 // DIR holds VARENDO.sqlite (varendo-db create DIR); without DIR a scale-1 demo database is built in a
 // temporary folder. The customer's basket is replaced by 300 lines.
 
+#include "bench_common.h"
 #include "bare_replay.h"
 #include "basket_page.h"
 #include "basket_store.h"
@@ -35,22 +36,9 @@ using namespace varendo::bench;
 
 namespace {
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 ConnectionSpec specFor(const QString &dir)
 {
-    ConnectionSpec s;
-    s.kind = ConnectionSpec::Kind::Embedded;
-    s.host = dir;
-    s.database = QStringLiteral("VARENDO");
-    s.userName = QStringLiteral("varendo");
-    s.password = QStringLiteral("VarendoDemo2026");
-    s.applicationName = QStringLiteral("bench-orders");
-    return s;
+    return EmbeddedSpec(dir, QStringLiteral("bench-orders"));
 }
 
 // The customer's basket as 300 marked lines with fixed keys (from `firstKey`), and no order above

@@ -6,6 +6,7 @@
 //   bench_quick_order DIR [CUSTOMER] [RUNS] [--shots OUTDIR]
 // DIR holds VARENDO.sqlite (varendo-db create DIR --scale 10).
 
+#include "bench_common.h"
 #include "data_grid.h"
 #include "db_query.h"
 #include "embedded_server.h"
@@ -26,15 +27,10 @@
 #include <cstdio>
 
 using namespace varendo;
+using namespace varendo::bench;
 using namespace varendo::server;
 
 namespace {
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 
 struct Bare {
     sqlite3 *db;
