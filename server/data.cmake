@@ -7,6 +7,8 @@ target_sources(varendo_server PRIVATE
   demo/demo_random.h
   demo/demo_catalogue.cpp
   demo/demo_trade.cpp
+  demo/demo_equivalents.h
+  demo/demo_equivalents.cpp
   demo/demo_pictures.h
   demo/demo_pictures.cpp
   demo/gif_writer.h

@@ -451,21 +451,6 @@ void Builder::buildCatalogueExtras()
         }
     }
 
-    // search-word corrections
-    Stmt robot(m_db, "INSERT INTO tb_robot(d_kelime,y_kelime) VALUES(?,?)");
-    const char *words[][2] = {
-        {"BALATE", "BALATA"}, {"BALTA", "BALATA"}, {"AMORTİSOR", "AMORTİSÖR"}, {"AMORTISÖR", "AMORTİSÖR"},
-        {"AMURTİSÖR", "AMORTİSÖR"}, {"TRIGER", "TRİGER"}, {"TİRİGER", "TRİGER"}, {"DEVİRDAİM", "DEVİRDAİM POMPASI"},
-        {"SU POMPASI", "DEVİRDAİM POMPASI"}, {"RADİATÖR", "RADYATÖR"}, {"RADYATOR", "RADYATÖR"},
-        {"FİLİTRE", "FİLTRE"}, {"FILITRE", "FİLTRE"}, {"POLEN", "POLEN FİLTRESİ"}, {"KLİMA FİLTRESİ", "POLEN FİLTRESİ"},
-        {"BUJI", "BUJİ"}, {"ŞANZUMAN", "ŞANZIMAN"}, {"SANZIMAN", "ŞANZIMAN"}, {"DEBRIYAJ", "DEBRİYAJ"},
-        {"DEBRİAJ", "DEBRİYAJ"}, {"ROTİL BAŞI", "ROTİL"}, {"SALINCAK KOLU", "SALINCAK"}, {"ZROT", "Z ROT"},
-        {"KAMPANA", "KAMPANASI"}, {"EKSANTİRİK", "EKSANTRİK"}, {"DİNAMO", "ŞARJ DİNAMOSU"}, {"MARŞ", "MARŞ MOTORU"},
-        {"HİDROLİK", "FREN HİDROLİĞİ"}, {"ANTIFIRIZ", "ANTİFRİZ"}, {"SİLECEK LASTİĞİ", "SİLECEK"},
-    };
-    for (const auto &w : words)
-        robot.run(QString::fromUtf8(w[0]), foldTurkish(QString::fromUtf8(w[1])));
-
     // the vehicle makers' own price list
     Stmt oemListe(m_db, "INSERT OR IGNORE INTO TB_OEMLISTE(oem,oem_kodu,oem_adi,oem_fiat,OEM_BIRIM,OEM_TARIH) VALUES(?,?,?,?,?,?)");
     const int oemRows = qMax(20, m_productCount / 60);

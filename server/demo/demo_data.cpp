@@ -1,6 +1,7 @@
 #include "demo/demo_data.h"
 
 #include "demo/demo_builder.h"
+#include "demo/demo_equivalents.h"
 #include "demo/demo_names.h"
 #include "demo/demo_pictures.h"
 #include "text_codec.h"
@@ -381,6 +382,7 @@ void Builder::run()
     buildProducts();
     progress(55, QStringLiteral("Muadil, tamamlayıcı ve kampanyalar"));
     buildCatalogueExtras();
+    buildEquivalentsDemo(m_db);
     progress(62, QStringLiteral("Sepetler"));
     buildBaskets();
     progress(65, QStringLiteral("Siparişler"));
@@ -460,7 +462,7 @@ void Builder::buildSettings()
         {"IS_AKTARIM", 1},
         {"MUADILVARYOK", 1},
         {"EKRAN_KARARTMA", 1},
-        {"MUADIL_AYRIEKRAN", 0},
+        {"MUADIL_AYRIEKRAN", 1},
         {"PRG_BILGI", QStringLiteral("Destek hattı: 0 (850) 000 00 00")},
         {"IS_COKLUSUBE", 1},
         {"PUAN_AKTIF", 1},

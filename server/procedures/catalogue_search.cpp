@@ -7,6 +7,7 @@
 // criteria are given; every value is bound.
 
 #include "procedures/catalogue_search.h"
+#include "procedures/search_corrections.h"
 #include "procedure_registry.h"
 #include "server_functions.h"
 #include "sqlite_session.h"
@@ -387,7 +388,10 @@ SearchCriteria criteriaOf(ProcContext &ctx, bool picture)
 
 RowSet liste(ProcContext &ctx, bool picture)
 {
-    const SearchStatement st = buildSearchStatement(criteriaOf(ctx, picture), hasSearchIndex(ctx));
+    SearchCriteria c = criteriaOf(ctx, picture);
+    // A misspelt word of the quick text is searched as its right word (tb_robot).
+    c.metin = correctedText(c.metin, loadCorrections(ctx));
+    const SearchStatement st = buildSearchStatement(c, hasSearchIndex(ctx));
     return ctx.query(st.sql, st.params);
 }
 

@@ -220,7 +220,8 @@ CREATE TABLE tb_tamamlayici_urundetay (
 CREATE INDEX ix_tamamlayici_detay_grup ON tb_tamamlayici_urundetay(tamamlayici_id);
 CREATE INDEX ix_tamamlayici_detay_stok ON tb_tamamlayici_urundetay(stok_kodu);
 
--- Search-word corrections: d_kelime as typed, y_kelime the word searched instead (ASCII upper).
+-- Search-word corrections: d_kelime the right word, y_kelime the wrong forms users type for it
+-- (separated by blanks, commas or semicolons); upper case, Turkish letters folded.
 CREATE TABLE tb_robot (
   inckeyno  INTEGER PRIMARY KEY,
   d_kelime  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
