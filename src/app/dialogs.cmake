@@ -8,3 +8,9 @@ target_sources(varendo_app PRIVATE
   mail_sender.h mail_sender.cpp
 )
 target_link_libraries(varendo_app PRIVATE CURL::libcurl)
+# Equivalents, complementary groups and search-word corrections: the dialogs and their wiring.
+target_sources(varendo_app PRIVATE
+  robot_dialog.h robot_dialog.cpp
+  catalogue_groups_host.h catalogue_groups_host.cpp
+)
+target_link_libraries(varendo_app PUBLIC varendo_catalogue_groups_ui)

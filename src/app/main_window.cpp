@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "catalogue_groups_host.h"
 
 #include "connection_indicator.h"
 
@@ -151,6 +152,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     buildSearchPage();
     buildOrderPages();
     buildFinancePages();
+    InstallCatalogueGroups(*this);
 
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());

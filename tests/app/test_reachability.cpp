@@ -12,6 +12,7 @@
 //   key:SEQ            the key sequence is pressed in the window (on the widget that has the focus)
 //   key:SEQ@WIDGET     ... with the focus on the named widget first
 //   dblclick:GRID      a double click on the current row of the named grid view
+//   dblclick:GRID@COL  ... on the named column of that row
 //   link:LABEL         the link of the named label is clicked
 // What must happen:
 //   page:NAME          that page (or sub-page) is in front
@@ -29,7 +30,8 @@
 // picture, equivalents and a price), "basket" (a basket line, the basket page in front), "orders" (the
 // customer's waiting orders in front), "approval" (the approval list with a failed order current),
 // "finans" (the finance area in front), "movements" (the movements listed, an invoice current),
-// "aging" (the region aging list loaded, DEMO01 current), "page:NAME" (that page or sub-page in front).
+// "aging" (the region aging list loaded, DEMO01 current), "complementary" (a search whose current row
+// belongs to a complementary group), "page:NAME" (that page or sub-page in front).
 //
 // Every toolbar button, window action and pop-up item must appear in the table or in NotBuiltYet();
 // a trigger without a row fails everyTriggerHasARow.
@@ -151,7 +153,7 @@ const QList<Row> &Rows()
         {"DEMO01", "link:lblTedarikci", "dialog:frmTedarikci"},
         {"DEMO01", "key:Return@grdAramaView", "dialog:frmSiparisEkle", "search"},
         {"DEMO01", "dblclick:grdAramaView", "dialog:frmSiparisEkle", "search"},
-        {"DEMO01", "key:Ctrl+D@grdAramaView", "equivalents", "search"},
+        {"DEMO01", "key:Ctrl+D@grdAramaView", "dialog:frmMuadilSiparis", "search"},
         {"DEMO01", "key:Ctrl+W@grdAramaView", "dialog:frmStokHareket", "search"},
         {"DEMO01", "key:Ctrl+Q@grdAramaView", "nothing", "search"},
         {"DEMO01", "key:Ctrl+C@grdAramaView", "clipboard", "search"},
@@ -159,7 +161,8 @@ const QList<Row> &Rows()
         {"DEMO01", "menu:mmTakipListesineEkle", "signal:takipListesineEkle", "search"},
         {"DEMO01", "menu:mmAlanAyarlari", "signal:alanAyarlariIstendi", "search"},
         {"DEMO01", "menu:mmResimGoster", "dialog:frmResim", "search"},
-        {"DEMO01", "menu:mmMuadilleriniGoster", "equivalents", "search"},
+        {"DEMO01", "menu:mmMuadilleriniGoster", "dialog:frmMuadilSiparis", "search"},
+        {"DEMO01", "dblclick:grdAramaView@grdAramaViewtamamlayici", "dialog:frmTamamlayiciUrun", "complementary"},
         {"DEMO01", "menu:mmTamamlayiciUrunler", "hidden", "search"},
         {"DEMO01", "menu:mnItemArama_Excel", "hidden", "search"},
         {"DESTEK", "menu:mnItemArama_Excel", "dialog:QFileDialog", "search"},
@@ -249,6 +252,11 @@ const QList<Row> &Rows()
         {"P01", "menu:mnCariHareketGoster", "dialog:frmRaporOnizleme", "aging"},
         {"P01", "menu:mnYaslandirmaGoster", "dialog:frmRaporOnizleme", "aging"},
         {"P01", "menu:grdBolgeYaslandirma/mnItemExcel", "dialog:QFileDialog", "aging"},
+        // ---- equivalents, complementary groups, search-word corrections (staff maintenance)
+        {"DESTEK", "button:btnMuadilUrunTanimlama", "dialog:frmStokMuadil", "page:tabIslemler"},
+        {"DESTEK", "button:btnTamamlayiciUrunTanimlama", "dialog:frmTamamlayici", "page:tabIslemler"},
+        {"DESTEK", "button:btnRobotKelime", "dialog:frmRobot", "page:tabIslemler"},
+        {"P01", "button:btnMuadilUrunTanimlama", "hidden", "page:tabIslemler"},
     };
     return rows;
 }
@@ -386,6 +394,30 @@ class TestReachability : public QObject {
         arama->grid()->setCurrentRow(best);
         arama->grid()->tableView()->setFocus();
         return true;
+    }
+
+    // A product of a complementary group searched by its code and current.
+    bool searchComplementary()
+    {
+        TfrmListeMain &w = m_program->window;
+        DbQuery q(m_program->module.sirket(), QStringLiteral("select min(stok_kodu) as K from tb_tamamlayici_urundetay"));
+        q.exec();
+        if (!q.next())
+            return false;
+        const QString kod = q.text(u"K");
+        TAramaSayfasi *arama = w.searchPage();
+        arama->Temizle();
+        arama->findChild<QLineEdit *>(QStringLiteral("edtHizliArama"))->setText(kod);
+        arama->Bul();
+        const RowSet &rows = arama->sonuc();
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            if (asText(rows.value(r, u"stok_kodu")) == kod && asInt(rows.value(r, u"tamamlayici")) == 1) {
+                arama->grid()->setCurrentRow(r);
+                arama->grid()->tableView()->setFocus();
+                return true;
+            }
+        }
+        return false;
     }
 
     // One basket line of the current customer, the basket page in front.
@@ -592,6 +624,8 @@ private Q_SLOTS:
             w.showPage(setup.mid(5));
         else if (setup == QLatin1String("aging"))
             QVERIFY2(agingWithRow(), "the region aging list has no DEMO01 row");
+        else if (setup == QLatin1String("complementary"))
+            QVERIFY2(searchComplementary(), "no product of a complementary group found");
         else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
         w.activateWindow();
@@ -693,18 +727,29 @@ private Q_SLOTS:
             if (reachable)
                 Q_EMIT label->linkActivated(QStringLiteral("#"));
         } else if (what == QLatin1String("dblclick")) {
-            auto *view = w.findChild<QTableView *>(arg);
+            const QString gridName = arg.section(u'@', 0, 0);
+            const QString columnName = arg.section(u'@', 1);
+            auto *view = w.findChild<QTableView *>(gridName);
             if (!view)
-                if (auto *grid = w.findChild<DataGrid *>(arg))
+                if (auto *grid = w.findChild<DataGrid *>(gridName))
                     view = grid->tableView();
-            QVERIFY2(view, qPrintable(QStringLiteral("no grid ") + arg));
+            QVERIFY2(view, qPrintable(QStringLiteral("no grid ") + gridName));
             QModelIndex index = view->currentIndex();
-            // A plain text column of the row (not the picture, equivalents or tick columns).
-            for (int c = 0; c < view->model()->columnCount(); ++c) {
-                const QString field = view->model()->headerData(c, Qt::Horizontal).toString();
-                if (!view->isColumnHidden(c) && (field.contains(QStringLiteral("STOK ADI")) || field.contains(QStringLiteral("Ürün Adı")))) {
-                    index = view->model()->index(index.row(), c);
-                    break;
+            if (!columnName.isEmpty()) {
+                DataGrid *owner = nullptr;
+                for (DataGrid *g : w.findChildren<DataGrid *>())
+                    if (g->tableView() == view)
+                        owner = g;
+                QVERIFY2(owner && owner->findColumn(columnName) >= 0, qPrintable(QStringLiteral("no column ") + columnName));
+                index = view->model()->index(index.row(), owner->findColumn(columnName));
+            } else {
+                // A plain text column of the row (not the picture, equivalents or tick columns).
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    const QString field = view->model()->headerData(c, Qt::Horizontal).toString();
+                    if (!view->isColumnHidden(c) && (field.contains(QStringLiteral("STOK ADI")) || field.contains(QStringLiteral("Ürün Adı")))) {
+                        index = view->model()->index(index.row(), c);
+                        break;
+                    }
                 }
             }
             QVERIFY(index.isValid());
