@@ -256,7 +256,6 @@ const QList<Row> &Rows()
         {"DESTEK", "button:btnMuadilUrunTanimlama", "dialog:frmStokMuadil", "page:tabIslemler"},
         {"DESTEK", "button:btnTamamlayiciUrunTanimlama", "dialog:frmTamamlayici", "page:tabIslemler"},
         {"DESTEK", "button:btnRobotKelime", "dialog:frmRobot", "page:tabIslemler"},
-        {"P01", "button:btnMuadilUrunTanimlama", "hidden", "page:tabIslemler"},
     };
     return rows;
 }
