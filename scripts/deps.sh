@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   poppler-utils python3 python3-openpyxl ccache
   qt6-multimedia-dev
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${SANITIZE_BUILD_DIR:-build-asan}
 JOBS=${SANITIZE_JOBS:-$(nproc)}
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARENDO_SANITIZE=ON
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARENDO_SANITIZE=ON -DVARENDO_BENCHMARKS=OFF
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
