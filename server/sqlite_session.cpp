@@ -10,9 +10,37 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace varendo::server {
 
 namespace {
+
+// Waiting for a locked file. SQLite's own busy time-out sleeps in growing steps (1, 2, 5, 10, 15 ...
+// up to 100 ms), so a workstation that finds the file locked by another one's write often sleeps long
+// after that write is done; with ten workstations the waits pile up. The writes here hold the lock
+// for a few milliseconds: try again after 1 ms for the first 20 tries, then every 2 ms, then every
+// 5 ms, until the connection's time-out has passed. `data` carries the time-out in milliseconds; the
+// start of the wait is per thread (a connection is used by one thread at a time).
+int waitForLock(void *data, int count)
+{
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        since = now;
+    const auto timeout = std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(data));
+    if (now - since >= timeout)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 20 ? 1 : count < 60 ? 2 : 5));
+    return 1;
+}
+
+void setBusyTimeout(sqlite3 *handle, int timeoutMs)
+{
+    sqlite3_busy_handler(handle, waitForLock, reinterpret_cast<void *>(std::intptr_t(qMax(0, timeoutMs))));
+}
 
 constexpr int StatementCacheLimit = 512;
 constexpr int TranslationCacheLimit = 4096;
@@ -201,7 +229,7 @@ SqliteSession::SqliteSession(QSqlDatabase db, SessionInfo info)
     m_functions->spid = m_info.spid;
     m_functions->databaseName = m_info.databaseName;
     m_functions->keepStatements = true;
-    sqlite3_busy_timeout(m_handle, m_info.busyTimeoutMs);
+    setBusyTimeout(m_handle, m_info.busyTimeoutMs);
 }
 
 SqliteSession::~SqliteSession()
@@ -218,7 +246,7 @@ void SqliteSession::setInfo(const SessionInfo &info)
     m_info = info;
     m_functions->spid = info.spid;
     m_functions->databaseName = info.databaseName;
-    sqlite3_busy_timeout(m_handle, info.busyTimeoutMs);
+    setBusyTimeout(m_handle, info.busyTimeoutMs);
 }
 
 void SqliteSession::clearCaches()
