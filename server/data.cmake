@@ -9,6 +9,7 @@ target_sources(varendo_server PRIVATE
   demo/demo_trade.cpp
   demo/demo_equivalents.h
   demo/demo_equivalents.cpp
+  demo/demo_lists.cpp
   demo/demo_pictures.h
   demo/demo_pictures.cpp
   demo/gif_writer.h

@@ -60,6 +60,8 @@ private:
 };
 
 void execSql(sqlite3 *db, const char *sql);
+// demo_lists.cpp: column flags, watched products, today's arrivals and searches.
+void buildListsDemo(sqlite3 *db, const QDate &today);
 
 inline QString ds(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 inline QString dts(const QDateTime &d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); }

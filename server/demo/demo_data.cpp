@@ -396,6 +396,7 @@ void Builder::run()
     buildMessaging();
     progress(97, QStringLiteral("Oturum ve arama kayıtları"));
     buildActivity();
+    buildListsDemo(m_db, m_today);
 }
 
 void Builder::buildSettings()

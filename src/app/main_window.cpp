@@ -1,6 +1,8 @@
 #include "main_window.h"
 #include "catalogue_groups_host.h"
 
+#include "catalogue_lists_wiring.h"
+
 #include "connection_indicator.h"
 
 #include "basket_dialogs.h"
@@ -153,6 +155,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     buildOrderPages();
     buildFinancePages();
     InstallCatalogueGroups(*this);
+    InstallCatalogueLists(*this);
 
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());

@@ -50,6 +50,7 @@ const QList<PageSpec> &WorkAreaPages()
           {QStringLiteral("tabPlsOluStok"), QStringLiteral("Hareketsiz Stoklar")},
           {QStringLiteral("tabPlsFiyatDegisim"), QStringLiteral("Fiyatı Değişen Ürünler")},
           {QStringLiteral("tabPlsAramaLog"), QStringLiteral("Arama Raporu")},
+          {QStringLiteral("tabPlsTakipListesi"), QStringLiteral("Takip Listesi Kontrol")},
           {QStringLiteral("tabBekleyenIrsaliyeler"), QStringLiteral("Bekleyen İrsaliyeler")},
           {QStringLiteral("tabPlsSiparisBakiye"), QStringLiteral("Müşteri Sipariş Bakiyeleri")}}},
         {QStringLiteral("tabSatisDestek"), QStringLiteral("btnSatisDestek"), QStringLiteral("Satış Destek"), false,

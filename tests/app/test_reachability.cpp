@@ -158,8 +158,8 @@ const QList<Row> &Rows()
         {"DEMO01", "key:Ctrl+Q@grdAramaView", "nothing", "search"},
         {"DEMO01", "key:Ctrl+C@grdAramaView", "clipboard", "search"},
         // ---- the search grid's pop-up menu
-        {"DEMO01", "menu:mmTakipListesineEkle", "signal:takipListesineEkle", "search"},
-        {"DEMO01", "menu:mmAlanAyarlari", "signal:alanAyarlariIstendi", "search"},
+        {"DEMO01", "menu:mmTakipListesineEkle", "dialog:frmTakipListesiEkle", "search"},
+        {"DEMO01", "menu:mmAlanAyarlari", "dialog:frmKolonAyar", "search"},
         {"DEMO01", "menu:mmResimGoster", "dialog:frmResim", "search"},
         {"DEMO01", "menu:mmMuadilleriniGoster", "dialog:frmMuadilSiparis", "search"},
         {"DEMO01", "dblclick:grdAramaView@grdAramaViewtamamlayici", "dialog:frmTamamlayiciUrun", "complementary"},
@@ -256,6 +256,44 @@ const QList<Row> &Rows()
         {"DESTEK", "button:btnMuadilUrunTanimlama", "dialog:frmStokMuadil", "page:tabIslemler"},
         {"DESTEK", "button:btnTamamlayiciUrunTanimlama", "dialog:frmTamamlayici", "page:tabIslemler"},
         {"DESTEK", "button:btnRobotKelime", "dialog:frmRobot", "page:tabIslemler"},
+        // ---- watch list: the toolbar check, adding from the balance list, the own list and the report
+        {"DEMO01", "button:btnTakipDenetle", "dialog:frmTakipListesiGelenler"},
+        {"P01", "button:btnTakipDenetle", "dialog:frmTakipListesiGelenler"},
+        {"DEMO01", "menu:grdSiparisBakiye/mnBakiyeTakipListesi", "dialog:frmTakipListesiEkle", "rows:tab_SiparisBakiye"},
+        {"DEMO01", "button:btnYenile_grdTakipListesi", "nothing", "page:tab_stoktakibi"},
+        {"DEMO01", "dblclick:grdTakipListesi", "dialog:frmSiparisEkle", "rows:tab_stoktakibi"},
+        {"DEMO01", "menu:grdTakipListesi/mnItemExcel", "dialog:QFileDialog", "rows:tab_stoktakibi"},
+        {"P01", "button:btnYenile_grdTakipListesiTum", "nothing", "page:tabPlsTakipListesi"},
+        {"P01", "menu:grdTakipListesiTum/mnItemExcel", "dialog:QFileDialog", "rows:tabPlsTakipListesi"},
+        // ---- the stock lists of the "Stok", "Plasiyer", "Satış Destek", "Kataloglar" and "Oem Fiyatlar" pages
+        {"DEMO01", "button:btnGetir_grdBugunGiren", "nothing", "page:tabBugunGirenler"},
+        {"DEMO01", "dblclick:grdBugunGiren", "dialog:frmSiparisEkle", "rows:tabBugunGirenler"},
+        {"DEMO01", "key:Return@grdBugunGirenView", "dialog:frmSiparisEkle", "rows:tabBugunGirenler"},
+        {"DEMO01", "menu:grdBugunGiren/mnItemExcel", "dialog:QFileDialog", "rows:tabBugunGirenler"},
+        {"DEMO01", "button:btnGetir_grdBugunCikan", "nothing", "page:tabBugunCikan"},
+        {"DEMO01", "dblclick:grdBugunCikan", "dialog:frmSiparisEkle", "rows:tabBugunCikan"},
+        {"DEMO01", "menu:grdBugunCikan/mnItemExcel", "dialog:QFileDialog", "rows:tabBugunCikan"},
+        {"DEMO01", "button:btnGetir_grdEnCokSatan", "nothing", "page:tabEnCokSatan"},
+        {"DEMO01", "dblclick:grdEnCokSatan", "dialog:frmSiparisEkle", "rows:tabEnCokSatan"},
+        {"DEMO01", "menu:grdEnCokSatan/mnItemExcel", "dialog:QFileDialog", "rows:tabEnCokSatan"},
+        {"DEMO01", "button:btnGetir_grdAlinanUrunler", "nothing", "page:tabAlinanUrunler"},
+        {"DEMO01", "dblclick:grdAlinanUrunler", "asks", "rows:tabAlinanUrunler"}, // bought before: the basket asks first
+        {"DEMO01", "key:Return@grdAlinanUrunlerView", "nothing", "rows:tabAlinanUrunler"},
+        {"DEMO01", "menu:grdAlinanUrunler/mnItemExcel", "hidden", "rows:tabAlinanUrunler"},
+        {"P01", "button:btnGetir_grdHareketsizStok", "nothing", "page:tabPlsOluStok"},
+        {"P01", "dblclick:grdHareketsizStok", "dialog:frmSiparisEkle", "rows:tabPlsOluStok"},
+        {"P01", "menu:grdHareketsizStok/mnItemExcel", "dialog:QFileDialog", "rows:tabPlsOluStok"},
+        {"P01", "button:btnGetir_grdFiyatDegisen", "nothing", "page:tabPlsFiyatDegisim"},
+        {"P01", "dblclick:grdFiyatDegisen", "dialog:frmSiparisEkle", "rows:tabPlsFiyatDegisim"},
+        {"P01", "menu:grdFiyatDegisen/mnItemExcel", "hidden", "rows:tabPlsFiyatDegisim"},
+        {"P01", "button:btnGetir_grdAramaSorgulama", "nothing", "page:tabPlsAramaLog"},
+        {"P01", "menu:grdAramaSorgulama/mnItemExcel", "dialog:QFileDialog", "rows:tabPlsAramaLog"},
+        {"DESTEK", "button:btnYenile_grdKritikStok", "nothing", "page:tabSdKritikStok"},
+        {"DESTEK", "menu:grdKritikStok/mnItemExcel", "dialog:QFileDialog", "rows:tabSdKritikStok"},
+        {"DEMO01", "button:btnYenile_grdKatalog", "nothing", "page:tabKatalog"},
+        {"DEMO01", "menu:grdKatalog/mnItemExcel", "dialog:QFileDialog", "rows:tabKatalog"},
+        {"DESTEK", "button:btnYenile_grdOemFiyat", "nothing", "page:TabOemFiyatlar"},
+        {"DESTEK", "menu:grdOemFiyat/mnItemExcel", "dialog:QFileDialog", "rows:TabOemFiyatlar"},
     };
     return rows;
 }
@@ -266,7 +304,7 @@ const QStringList &NotBuiltYet()
 {
     static const QStringList names = {
         "btnKampanya", "btnTaccat", "btnIade", "btnIstekSikayet", // pages of their own areas
-        "btnTakipDenetle", "actFooter",                                         // watch list, banners
+        "actFooter",                                                            // banners
         "actSepet", // the basket button's action: reached by btnSepet
     };
     return names;
@@ -359,6 +397,16 @@ class TestReachability : public QObject {
         w.showPage(page);
         if (w.currentSubPageName(w.currentPageName()) != page && w.currentPageName() != page)
             return false;
+        // Lists filled on request: their "Getir" / "Yenile" button first.
+        if (QWidget *p = w.page(page)) {
+            bool rows = false;
+            for (DataGrid *g : p->findChildren<DataGrid *>())
+                rows = rows || g->rowSet().rowCount() > 0;
+            if (!rows)
+                for (QPushButton *b : p->findChildren<QPushButton *>())
+                    if (b->isVisible() && (b->objectName().startsWith(QLatin1String("btnGetir_")) || b->objectName().startsWith(QLatin1String("btnYenile_"))))
+                        b->click();
+        }
         for (DataGrid *g : w.findChildren<DataGrid *>()) {
             if (!g->isVisible() || g->rowSet().rowCount() == 0)
                 continue;

@@ -133,7 +133,8 @@ private Q_SLOTS:
         TProperties props;
         TProgramUser user;
         TfrmListeMain w(props, user);
-        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcPlasiyer"))->count(), 16);
+        // the report pages, the customers' order balances and their watch lists
+        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcPlasiyer"))->count(), 17);
         QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("pgcSatisDestek"))->count(), 10);
         QVERIFY(w.findChild<QWidget *>(QStringLiteral("tabOemWeb")));
         QVERIFY(w.findChild<QToolButton *>(QStringLiteral("btnIstekSikayet"))->group());

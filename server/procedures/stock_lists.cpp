@@ -1,0 +1,254 @@
+// The ready-made product lists of the "Stok", "Plasiyer", "Satış Destek", "Kataloglar" and
+// "Oem Fiyatlar" pages, the search-log report and the watch-list reports.
+//
+// Product lists share their columns (IMG, stok_kodu, stok_adi, uretici_kodu, stok_durum, marka,
+// arac_marka, LISTE_FIAT, muadil, muadil_kod) and add their own. Every list reads the movement
+// table through one of its indexes (ix_sthar_tarih, ix_sthar_cari, ix_sthar_stok) and caps its
+// size, so a large installation answers within a blink.
+
+#include "procedure_registry.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace varendo::server {
+
+namespace {
+
+// The shared product columns over TB_STOKSABIT s and the main store d1.
+const QString ProductColumns = QStringLiteral(
+    "CASE WHEN EXISTS (SELECT 1 FROM TB_STOKRESIM x WHERE x.STOK_KODU = s.STOK_KODU) THEN '1' ELSE '0' END AS IMG, "
+    "s.STOK_KODU AS stok_kodu, s.STOK_ADI AS stok_adi, s.URETICI_KODU AS uretici_kodu, "
+    "IFNULL(d1.DURUM, '5YOK') AS stok_durum, s.MARKA AS marka, s.ARAC_MARKA AS arac_marka, "
+    "s.LISTE_FIAT AS LISTE_FIAT, "
+    "CASE WHEN s.MUADILID = 0 THEN 0 ELSE (SELECT CASE WHEN MAX(IFNULL(md.BAKIYE, 0) > 0) THEN 1 "
+    "  WHEN COUNT(*) > 0 THEN 2 ELSE 0 END FROM TB_STOKSABIT m LEFT JOIN TB_STOKDEPO md "
+    "  ON md.STOK_KODU = m.STOK_KODU AND md.DEPO_KODU = 1 WHERE m.MUADILID = s.MUADILID "
+    "  AND m.STOK_KODU <> s.STOK_KODU AND m.AKTIF = 1) END AS muadil, "
+    "s.MUADILID AS muadil_kod");
+
+const QString MainStore = QStringLiteral(
+    " LEFT JOIN TB_STOKDEPO d1 ON d1.STOK_KODU = s.STOK_KODU AND d1.DEPO_KODU = 1 ");
+
+// Largest lists: a page of rows a person reads, not the whole catalogue.
+constexpr int ListLimit = 1000;
+
+QDate dateOf(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString iso(const QDate &d) { return d.toString(Qt::ISODate); }
+
+// A date range of the movement lists: [first day, day after the last) as ISO texts; a missing date
+// means today, a reversed range is empty.
+QVariantHash range(ProcContext &ctx, int maxDays)
+{
+    const QDate today = QDate::currentDate();
+    QDate ilk = dateOf(ctx.value(u"ILK"));
+    QDate son = dateOf(ctx.value(u"SON"));
+    if (!ilk.isValid())
+        ilk = today;
+    if (!son.isValid())
+        son = today;
+    // The client refuses longer ranges; the server keeps the same bound for any other caller.
+    if (ilk.daysTo(son) > maxDays)
+        ctx.raise(QStringLiteral("En Fazla %1 Gün aralık sorgulayabilirsiniz...").arg(maxDays));
+    return {{QStringLiteral("ILK"), iso(ilk)}, {QStringLiteral("SONRA"), iso(son.addDays(1))},
+            {QStringLiteral("LIMIT"), ListLimit}};
+}
+
+// Products that came in (purchase invoices and delivery notes) in the range.
+RowSet bugunGiren(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("WITH g AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
+                                    " WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_TARIH < :SONRA AND t.STHAR_GCKOD = 'G' "
+                                    " GROUP BY t.STOK_KODU ORDER BY t.STOK_KODU LIMIT :LIMIT) "
+                                    "SELECT ")
+                         + ProductColumns
+                         + QStringLiteral(", g.MIK AS STHAR_GCMIK FROM g JOIN TB_STOKSABIT s ON s.STOK_KODU = g.K")
+                         + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY s.MARKA, s.STOK_KODU"),
+                     range(ctx, 10));
+}
+
+// Products that went out (sales) in the range, one row per product and day.
+RowSet bugunCikan(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, t.STHAR_TARIH AS T, SUM(t.STHAR_GCMIK) AS MIK "
+                                    " FROM TBLSTHAR t WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_TARIH < :SONRA "
+                                    " AND t.STHAR_GCKOD = 'C' GROUP BY t.STHAR_TARIH, t.STOK_KODU "
+                                    " ORDER BY t.STHAR_TARIH DESC, t.STOK_KODU LIMIT :LIMIT) "
+                                    "SELECT ")
+                         + ProductColumns
+                         + QStringLiteral(", c.T AS STHAR_TARIH, c.MIK AS STHAR_GCMIK "
+                                          "FROM c JOIN TB_STOKSABIT s ON s.STOK_KODU = c.K")
+                         + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY c.T DESC, s.STOK_KODU"),
+                     range(ctx, 30));
+}
+
+// The hundred products sold most over the last thirty days.
+RowSet cokSatan(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
+                                    " WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_GCKOD = 'C' "
+                                    " GROUP BY t.STOK_KODU ORDER BY MIK DESC LIMIT 100) "
+                                    "SELECT ")
+                         + ProductColumns + QStringLiteral(" FROM c JOIN TB_STOKSABIT s ON s.STOK_KODU = c.K")
+                         + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY c.MIK DESC, s.STOK_KODU"),
+                     {{QStringLiteral("ILK"), iso(QDate::currentDate().addDays(-30))}});
+}
+
+// What the customer bought: quantity over all time and the last date, latest first.
+RowSet alinanUrunler(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("WITH a AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK, "
+                                    " MAX(t.STHAR_TARIH) AS T FROM TBLSTHAR t WHERE t.STHAR_ACIKLAMA = :CARIKOD "
+                                    " AND t.STHAR_GCKOD = 'C' GROUP BY t.STOK_KODU ORDER BY T DESC LIMIT :LIMIT) "
+                                    "SELECT ")
+                         + ProductColumns
+                         + QStringLiteral(", a.MIK AS STHAR_GCMIK, a.T AS STHAR_TARIH "
+                                          "FROM a JOIN TB_STOKSABIT s ON s.STOK_KODU = a.K")
+                         + MainStore + QStringLiteral("ORDER BY a.T DESC, s.STOK_KODU"),
+                     {{QStringLiteral("LIMIT"), ListLimit}});
+}
+
+// Products in stock with no sale in the last DAY days, largest balance first.
+RowSet hareketsizStok(ProcContext &ctx)
+{
+    const int days = qMax(0, ctx.integer(u"DAY"));
+    return ctx.query(QStringLiteral("SELECT ") + ProductColumns
+                         + QStringLiteral(", d1.BAKIYE AS stok_bakiye FROM TB_STOKDEPO d1 "
+                                          "JOIN TB_STOKSABIT s ON s.STOK_KODU = d1.STOK_KODU "
+                                          "WHERE d1.DEPO_KODU = 1 AND d1.BAKIYE > 0 AND s.AKTIF = 1 "
+                                          "AND NOT EXISTS (SELECT 1 FROM TBLSTHAR t WHERE t.STOK_KODU = s.STOK_KODU "
+                                          "  AND t.STHAR_TARIH >= :SINCE AND t.STHAR_GCKOD = 'C') "
+                                          "ORDER BY d1.BAKIYE DESC, s.STOK_KODU LIMIT :LIMIT"),
+                     {{QStringLiteral("SINCE"), iso(QDate::currentDate().addDays(-days))},
+                      {QStringLiteral("LIMIT"), ListLimit}});
+}
+
+// Products whose list price changed in the last DAY days, with the price before the latest change.
+RowSet fiyatiDegisen(ProcContext &ctx)
+{
+    const int days = qMax(0, ctx.integer(u"DAY"));
+    return ctx.query(QStringLiteral("WITH f AS (SELECT STOK_KODU AS K, MAX(INCKEYNO) AS ID FROM TB_FIYATDEGISIM "
+                                    " WHERE TARIH >= :SINCE GROUP BY STOK_KODU) "
+                                    "SELECT ")
+                         + ProductColumns
+                         + QStringLiteral(", fd.FIAT1 AS FIAT1 FROM f JOIN TB_FIYATDEGISIM fd ON fd.INCKEYNO = f.ID "
+                                          "JOIN TB_STOKSABIT s ON s.STOK_KODU = f.K")
+                         + MainStore
+                         + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY fd.TARIH DESC, s.STOK_KODU LIMIT :LIMIT"),
+                     {{QStringLiteral("SINCE"), iso(QDate::currentDate().addDays(-days))},
+                      {QStringLiteral("LIMIT"), ListLimit}});
+}
+
+// Products whose stock and open purchase orders together are below the minimum stock: what has
+// to be ordered, the largest shortage first.
+RowSet kritikStok(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral(
+        "SELECT s.STOK_KODU AS stok_kodu, s.STOK_ADI AS stok_adi, s.URETICI_KODU AS URETICI_KODU, s.MARKA AS marka, "
+        " s.KOD_2 AS KOD_2, s.KOD_3 AS KOD_3, d.GIRIS_MIK AS GIRIS_MIK, d.CIKIS_MIK AS CIKIS_MIK, "
+        " d.BAKIYE AS STOK_BAKIYE, s.ASGARI_STOK AS asgari_stok, s.AZAMI_STOK AS AZAMI_STOK, "
+        " d.MUSSIPMIK AS STOK_MUSSIPMIK, d.SATSIPMIK AS stok_satsipmik, s.LISTE_FIAT AS SATIS_FIAT1, "
+        " s.SATIS_FIAT2 AS SATIS_FIAT2, s.alis_fiat1 AS ALIS_FIAT1, s.ALIS_FIAT2 AS ALIS_FIAT2 "
+        "FROM TB_STOKDEPO d JOIN TB_STOKSABIT s ON s.STOK_KODU = d.STOK_KODU "
+        "WHERE d.DEPO_KODU = 1 AND d.DURUM = '2KRT' AND s.AKTIF = 1 "
+        " AND d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK < s.ASGARI_STOK "
+        "ORDER BY s.ASGARI_STOK - (d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK) DESC, s.STOK_KODU LIMIT :LIMIT"),
+                     {{QStringLiteral("LIMIT"), ListLimit}});
+}
+
+RowSet katalogListesi(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("SELECT katalogisim, katalogadres FROM TB_KATALOG ORDER BY INCKEYNO"));
+}
+
+// The search log between two dates (whole days): of one salesperson and their customers, or of
+// everybody when no salesperson code is given. Newest first.
+RowSet aramaSorgulama(ProcContext &ctx)
+{
+    QDate bas = dateOf(ctx.value(u"BASTARIH"));
+    QDate bit = dateOf(ctx.value(u"BITTARIH"));
+    if (!bas.isValid())
+        bas = QDate::currentDate();
+    if (!bit.isValid())
+        bit = QDate::currentDate();
+    const QVariantHash p = {{QStringLiteral("BAS"), iso(bas)},
+                            {QStringLiteral("SONRA"), iso(bit.addDays(1))},
+                            {QStringLiteral("PLA"), ctx.value(u"PLAKODU")},
+                            {QStringLiteral("LIMIT"), 5000}};
+    return ctx.query(QStringLiteral(
+        "SELECT a.KULLID AS KULLID, COALESCE(c.cari_isim, pl.plasiyer_adi, '') AS cari_isim, a.ZAMANI AS ZAMANI, "
+        " a.KISIT1 AS KISIT1, a.SONUC AS SONUC "
+        "FROM TB_ARAMA a LEFT JOIN tb_carisabit c ON c.cari_kod = a.KULLID "
+        " LEFT JOIN tb_plasiyer pl ON pl.plasiyer_giris_kodu = a.KULLID "
+        "WHERE a.ZAMANI >= :BAS AND a.ZAMANI < :SONRA "
+        " AND (:PLA IS NULL OR :PLA = '' OR a.KULLID = :PLA OR pl.plasiyer_kodu = :PLA OR c.plasiyer_kodu = :PLA) "
+        "ORDER BY a.ZAMANI DESC LIMIT :LIMIT"),
+                     p);
+}
+
+// The vehicle makers' OEM prices; MARKA narrows to one maker (empty: all).
+RowSet oemListe(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral("SELECT oem, oem_kodu, oem_adi, oem_fiat, OEM_BIRIM, OEM_TARIH FROM TB_OEMLISTE "
+                                    "WHERE :MARKA = '' OR oem = :MARKA ORDER BY oem, oem_kodu"),
+                     {{QStringLiteral("MARKA"), ctx.text(u"MARKA").trimmed()}});
+}
+
+// The customer's watched products with their stock state now.
+RowSet takipListesi(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral(
+        "SELECT v.stok_kodu AS stok_kodu, v.stok_adi AS stok_Adi, v.MARKA AS MARKA, v.URETICI_KODU AS URETICI_KODU, "
+        " t.MIKTAR AS miktar, v.stok_durum AS stok_durum "
+        "FROM tb_stoktakiplistesi t JOIN vw_liste v ON v.stok_kodu = t.STOK_KODU "
+        "WHERE t.CARI_KODU = :CARIKOD ORDER BY t.INCKEYNO"));
+}
+
+// The watch lists of a salesperson's customers (everybody's without a code).
+RowSet takipListesiTum(ProcContext &ctx)
+{
+    return ctx.query(QStringLiteral(
+        "SELECT c.cari_kod AS cari_kod, c.cari_isim AS cari_isim, s.STOK_KODU AS stok_kodu, s.STOK_ADI AS stok_adi, "
+        " s.URETICI_KODU AS URETICI_KODU, c.plasiyer_kodu AS PLASIYER_KODU, t.KAYIT_ZAMANI AS KAYIT_ZAMANI, "
+        " s.MARKA AS marka, IFNULL(d1.BAKIYE, 0) AS STOK_BAKIYE, s.LISTE_FIAT AS LISTE_FIAT, t.MIKTAR AS miktar "
+        "FROM tb_stoktakiplistesi t JOIN tb_carisabit c ON c.cari_kod = t.CARI_KODU "
+        " JOIN TB_STOKSABIT s ON s.STOK_KODU = t.STOK_KODU "
+        " LEFT JOIN TB_STOKDEPO d1 ON d1.STOK_KODU = s.STOK_KODU AND d1.DEPO_KODU = 1 "
+        "WHERE :PLASIYERKODU IS NULL OR :PLASIYERKODU = '' OR c.plasiyer_kodu = :PLASIYERKODU "
+        "ORDER BY c.cari_kod, t.KAYIT_ZAMANI DESC"));
+}
+
+} // namespace
+
+VARENDO_PROCEDURE_GROUP(stock_lists)
+{
+    using T = QMetaType;
+    auto text = [](const char *n) { return ProcParamDecl(n, T::QString); };
+    auto textOrNull = [](const char *n) { return ProcParamDecl(n, T::QString).withDefault(QVariant()); };
+    auto date = [](const char *n) { return ProcParamDecl(n, T::QDateTime).withDefault(QVariant()); };
+
+    registry.add({"ap_BUGUNGIREN", {text("CARIKOD"), date("ILK"), date("SON")}, bugunGiren});
+    registry.add({"ap_BUGUNCIKAN", {text("CARIKOD"), date("ILK"), date("SON")}, bugunCikan});
+    registry.add({"ap_CokSatan", {text("CARIKOD")}, cokSatan});
+    registry.add({"ap_AlinanUrunler", {text("CARIKOD")}, alinanUrunler});
+    registry.add({"ap_HareketsizStok", {text("CARIKOD"), ProcParamDecl("DAY", T::Int).withDefault(30)}, hareketsizStok});
+    registry.add({"ap_FiyatiDegisen", {text("CARIKOD"), ProcParamDecl("DAY", T::Int).withDefault(10)}, fiyatiDegisen});
+    registry.add({"ap_KritikStok", {}, kritikStok});
+    registry.add({"ap_KatalogListesi", {}, katalogListesi});
+    registry.add({"ap_AramaSorgulama", {textOrNull("PLAKODU"), date("BASTARIH"), date("BITTARIH")}, aramaSorgulama});
+    registry.add({"OEMLISTE", {ProcParamDecl("MARKA", T::QString).withDefault(QString())}, oemListe});
+    registry.add({"ap_TakipListesi", {text("CARIKOD")}, takipListesi});
+    registry.add({"ap_TakipListesiTum", {textOrNull("PLASIYERKODU")}, takipListesiTum});
+}
+
+} // namespace varendo::server
