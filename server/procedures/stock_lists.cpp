@@ -6,14 +6,34 @@
 // table through one of its indexes (ix_sthar_tarih, ix_sthar_cari, ix_sthar_stok) and caps its
 // size, so a large installation answers within a blink.
 
+#include "procedures/stock_lists.h"
+
 #include "procedure_registry.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 
 namespace varendo::server {
 
 namespace {
+
+// The call's values by parameter name (without regard to case), as the statements need them.
+class Args {
+public:
+    explicit Args(const QVariantHash &values)
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            m_values.insert(it.key().toUpper(), it.value());
+    }
+    QVariant value(QStringView name) const { return m_values.value(name.toString().toUpper()); }
+    QString text(QStringView name) const { return value(name).toString(); }
+    int integer(QStringView name) const { return value(name).toInt(); }
+    [[noreturn]] void raise(const QString &message) const { throw DbError(message); }
+
+private:
+    QVariantHash m_values;
+};
 
 // The shared product columns over TB_STOKSABIT s and the main store d1.
 const QString ProductColumns = QStringLiteral(
@@ -48,7 +68,7 @@ QString iso(const QDate &d) { return d.toString(Qt::ISODate); }
 
 // A date range of the movement lists: [first day, day after the last) as ISO texts; a missing date
 // means today, a reversed range is empty.
-QVariantHash range(ProcContext &ctx, int maxDays)
+QVariantHash range(const Args &ctx, int maxDays)
 {
     const QDate today = QDate::currentDate();
     QDate ilk = dateOf(ctx.value(u"ILK"));
@@ -65,22 +85,22 @@ QVariantHash range(ProcContext &ctx, int maxDays)
 }
 
 // Products that came in (purchase invoices and delivery notes) in the range.
-RowSet bugunGiren(ProcContext &ctx)
+StockListQuery bugunGiren(const Args &ctx)
 {
-    return ctx.query(QStringLiteral("WITH g AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
+    return StockListQuery{QStringLiteral("WITH g AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
                                     " WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_TARIH < :SONRA AND t.STHAR_GCKOD = 'G' "
                                     " GROUP BY t.STOK_KODU ORDER BY t.STOK_KODU LIMIT :LIMIT) "
                                     "SELECT ")
                          + ProductColumns
                          + QStringLiteral(", g.MIK AS STHAR_GCMIK FROM g JOIN TB_STOKSABIT s ON s.STOK_KODU = g.K")
                          + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY s.MARKA, s.STOK_KODU"),
-                     range(ctx, 10));
+                     range(ctx, 10)};
 }
 
 // Products that went out (sales) in the range, one row per product and day.
-RowSet bugunCikan(ProcContext &ctx)
+StockListQuery bugunCikan(const Args &ctx)
 {
-    return ctx.query(QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, t.STHAR_TARIH AS T, SUM(t.STHAR_GCMIK) AS MIK "
+    return StockListQuery{QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, t.STHAR_TARIH AS T, SUM(t.STHAR_GCMIK) AS MIK "
                                     " FROM TBLSTHAR t WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_TARIH < :SONRA "
                                     " AND t.STHAR_GCKOD = 'C' GROUP BY t.STHAR_TARIH, t.STOK_KODU "
                                     " ORDER BY t.STHAR_TARIH DESC, t.STOK_KODU LIMIT :LIMIT) "
@@ -89,25 +109,25 @@ RowSet bugunCikan(ProcContext &ctx)
                          + QStringLiteral(", c.T AS STHAR_TARIH, c.MIK AS STHAR_GCMIK "
                                           "FROM c JOIN TB_STOKSABIT s ON s.STOK_KODU = c.K")
                          + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY c.T DESC, s.STOK_KODU"),
-                     range(ctx, 30));
+                     range(ctx, 30)};
 }
 
 // The hundred products sold most over the last thirty days.
-RowSet cokSatan(ProcContext &ctx)
+StockListQuery cokSatan(const Args &)
 {
-    return ctx.query(QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
+    return StockListQuery{QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
                                     " WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_GCKOD = 'C' "
                                     " GROUP BY t.STOK_KODU ORDER BY MIK DESC LIMIT 100) "
                                     "SELECT ")
                          + ProductColumns + QStringLiteral(" FROM c JOIN TB_STOKSABIT s ON s.STOK_KODU = c.K")
                          + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY c.MIK DESC, s.STOK_KODU"),
-                     {{QStringLiteral("ILK"), iso(QDate::currentDate().addDays(-30))}});
+                     {{QStringLiteral("ILK"), iso(QDate::currentDate().addDays(-30))}}};
 }
 
 // What the customer bought: quantity over all time and the last date, latest first.
-RowSet alinanUrunler(ProcContext &ctx)
+StockListQuery alinanUrunler(const Args &ctx)
 {
-    return ctx.query(QStringLiteral("WITH a AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK, "
+    return StockListQuery{QStringLiteral("WITH a AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK, "
                                     " MAX(t.STHAR_TARIH) AS T FROM TBLSTHAR t WHERE t.STHAR_ACIKLAMA = :CARIKOD "
                                     " AND t.STHAR_GCKOD = 'C' GROUP BY t.STOK_KODU ORDER BY T DESC LIMIT :LIMIT) "
                                     "SELECT ")
@@ -115,14 +135,14 @@ RowSet alinanUrunler(ProcContext &ctx)
                          + QStringLiteral(", a.MIK AS STHAR_GCMIK, a.T AS STHAR_TARIH "
                                           "FROM a JOIN TB_STOKSABIT s ON s.STOK_KODU = a.K")
                          + MainStore + QStringLiteral("ORDER BY a.T DESC, s.STOK_KODU"),
-                     {{QStringLiteral("LIMIT"), ListLimit}});
+                     {{QStringLiteral("LIMIT"), ListLimit}}};
 }
 
 // Products in stock with no sale in the last DAY days, largest balance first.
-RowSet hareketsizStok(ProcContext &ctx)
+StockListQuery hareketsizStok(const Args &ctx)
 {
     const int days = qMax(0, ctx.integer(u"DAY"));
-    return ctx.query(QStringLiteral("SELECT ") + ProductColumns
+    return StockListQuery{QStringLiteral("SELECT ") + ProductColumns
                          + QStringLiteral(", d1.BAKIYE AS stok_bakiye FROM TB_STOKDEPO d1 "
                                           "JOIN TB_STOKSABIT s ON s.STOK_KODU = d1.STOK_KODU "
                                           "WHERE d1.DEPO_KODU = 1 AND d1.BAKIYE > 0 AND s.AKTIF = 1 "
@@ -130,14 +150,14 @@ RowSet hareketsizStok(ProcContext &ctx)
                                           "  AND t.STHAR_TARIH >= :SINCE AND t.STHAR_GCKOD = 'C') "
                                           "ORDER BY d1.BAKIYE DESC, s.STOK_KODU LIMIT :LIMIT"),
                      {{QStringLiteral("SINCE"), iso(QDate::currentDate().addDays(-days))},
-                      {QStringLiteral("LIMIT"), ListLimit}});
+                      {QStringLiteral("LIMIT"), ListLimit}}};
 }
 
 // Products whose list price changed in the last DAY days, with the price before the latest change.
-RowSet fiyatiDegisen(ProcContext &ctx)
+StockListQuery fiyatiDegisen(const Args &ctx)
 {
     const int days = qMax(0, ctx.integer(u"DAY"));
-    return ctx.query(QStringLiteral("WITH f AS (SELECT STOK_KODU AS K, MAX(INCKEYNO) AS ID FROM TB_FIYATDEGISIM "
+    return StockListQuery{QStringLiteral("WITH f AS (SELECT STOK_KODU AS K, MAX(INCKEYNO) AS ID FROM TB_FIYATDEGISIM "
                                     " WHERE TARIH >= :SINCE GROUP BY STOK_KODU) "
                                     "SELECT ")
                          + ProductColumns
@@ -146,14 +166,14 @@ RowSet fiyatiDegisen(ProcContext &ctx)
                          + MainStore
                          + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY fd.TARIH DESC, s.STOK_KODU LIMIT :LIMIT"),
                      {{QStringLiteral("SINCE"), iso(QDate::currentDate().addDays(-days))},
-                      {QStringLiteral("LIMIT"), ListLimit}});
+                      {QStringLiteral("LIMIT"), ListLimit}}};
 }
 
 // Products whose stock and open purchase orders together are below the minimum stock: what has
 // to be ordered, the largest shortage first.
-RowSet kritikStok(ProcContext &ctx)
+StockListQuery kritikStok(const Args &)
 {
-    return ctx.query(QStringLiteral(
+    return StockListQuery{QStringLiteral(
         "SELECT s.STOK_KODU AS stok_kodu, s.STOK_ADI AS stok_adi, s.URETICI_KODU AS URETICI_KODU, s.MARKA AS marka, "
         " s.KOD_2 AS KOD_2, s.KOD_3 AS KOD_3, d.GIRIS_MIK AS GIRIS_MIK, d.CIKIS_MIK AS CIKIS_MIK, "
         " d.BAKIYE AS STOK_BAKIYE, s.ASGARI_STOK AS asgari_stok, s.AZAMI_STOK AS AZAMI_STOK, "
@@ -163,17 +183,17 @@ RowSet kritikStok(ProcContext &ctx)
         "WHERE d.DEPO_KODU = 1 AND d.DURUM = '2KRT' AND s.AKTIF = 1 "
         " AND d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK < s.ASGARI_STOK "
         "ORDER BY s.ASGARI_STOK - (d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK) DESC, s.STOK_KODU LIMIT :LIMIT"),
-                     {{QStringLiteral("LIMIT"), ListLimit}});
+                     {{QStringLiteral("LIMIT"), ListLimit}}};
 }
 
-RowSet katalogListesi(ProcContext &ctx)
+StockListQuery katalogListesi(const Args &)
 {
-    return ctx.query(QStringLiteral("SELECT katalogisim, katalogadres FROM TB_KATALOG ORDER BY INCKEYNO"));
+    return StockListQuery{QStringLiteral("SELECT katalogisim, katalogadres FROM TB_KATALOG ORDER BY INCKEYNO")};
 }
 
 // The search log between two dates (whole days): of one salesperson and their customers, or of
 // everybody when no salesperson code is given. Newest first.
-RowSet aramaSorgulama(ProcContext &ctx)
+StockListQuery aramaSorgulama(const Args &ctx)
 {
     QDate bas = dateOf(ctx.value(u"BASTARIH"));
     QDate bit = dateOf(ctx.value(u"BITTARIH"));
@@ -185,7 +205,7 @@ RowSet aramaSorgulama(ProcContext &ctx)
                             {QStringLiteral("SONRA"), iso(bit.addDays(1))},
                             {QStringLiteral("PLA"), ctx.value(u"PLAKODU")},
                             {QStringLiteral("LIMIT"), 5000}};
-    return ctx.query(QStringLiteral(
+    return StockListQuery{QStringLiteral(
         "SELECT a.KULLID AS KULLID, COALESCE(c.cari_isim, pl.plasiyer_adi, '') AS cari_isim, a.ZAMANI AS ZAMANI, "
         " a.KISIT1 AS KISIT1, a.SONUC AS SONUC "
         "FROM TB_ARAMA a LEFT JOIN tb_carisabit c ON c.cari_kod = a.KULLID "
@@ -193,31 +213,32 @@ RowSet aramaSorgulama(ProcContext &ctx)
         "WHERE a.ZAMANI >= :BAS AND a.ZAMANI < :SONRA "
         " AND (:PLA IS NULL OR :PLA = '' OR a.KULLID = :PLA OR pl.plasiyer_kodu = :PLA OR c.plasiyer_kodu = :PLA) "
         "ORDER BY a.ZAMANI DESC LIMIT :LIMIT"),
-                     p);
+                     p};
 }
 
 // The vehicle makers' OEM prices; MARKA narrows to one maker (empty: all).
-RowSet oemListe(ProcContext &ctx)
+StockListQuery oemListe(const Args &ctx)
 {
-    return ctx.query(QStringLiteral("SELECT oem, oem_kodu, oem_adi, oem_fiat, OEM_BIRIM, OEM_TARIH FROM TB_OEMLISTE "
+    return StockListQuery{QStringLiteral("SELECT oem, oem_kodu, oem_adi, oem_fiat, OEM_BIRIM, OEM_TARIH FROM TB_OEMLISTE "
                                     "WHERE :MARKA = '' OR oem = :MARKA ORDER BY oem, oem_kodu"),
-                     {{QStringLiteral("MARKA"), ctx.text(u"MARKA").trimmed()}});
+                     {{QStringLiteral("MARKA"), ctx.text(u"MARKA").trimmed()}}};
 }
 
 // The customer's watched products with their stock state now.
-RowSet takipListesi(ProcContext &ctx)
+StockListQuery takipListesi(const Args &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return StockListQuery{QStringLiteral(
         "SELECT v.stok_kodu AS stok_kodu, v.stok_adi AS stok_Adi, v.MARKA AS MARKA, v.URETICI_KODU AS URETICI_KODU, "
         " t.MIKTAR AS miktar, v.stok_durum AS stok_durum "
         "FROM tb_stoktakiplistesi t JOIN vw_liste v ON v.stok_kodu = t.STOK_KODU "
-        "WHERE t.CARI_KODU = :CARIKOD ORDER BY t.INCKEYNO"));
+        "WHERE t.CARI_KODU = :CARIKOD ORDER BY t.INCKEYNO"),
+                          {{QStringLiteral("CARIKOD"), ctx.text(u"CARIKOD")}}};
 }
 
 // The watch lists of a salesperson's customers (everybody's without a code).
-RowSet takipListesiTum(ProcContext &ctx)
+StockListQuery takipListesiTum(const Args &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return StockListQuery{QStringLiteral(
         "SELECT c.cari_kod AS cari_kod, c.cari_isim AS cari_isim, s.STOK_KODU AS stok_kodu, s.STOK_ADI AS stok_adi, "
         " s.URETICI_KODU AS URETICI_KODU, c.plasiyer_kodu AS PLASIYER_KODU, t.KAYIT_ZAMANI AS KAYIT_ZAMANI, "
         " s.MARKA AS marka, IFNULL(d1.BAKIYE, 0) AS STOK_BAKIYE, s.LISTE_FIAT AS LISTE_FIAT, t.MIKTAR AS miktar "
@@ -225,10 +246,48 @@ RowSet takipListesiTum(ProcContext &ctx)
         " JOIN TB_STOKSABIT s ON s.STOK_KODU = t.STOK_KODU "
         " LEFT JOIN TB_STOKDEPO d1 ON d1.STOK_KODU = s.STOK_KODU AND d1.DEPO_KODU = 1 "
         "WHERE :PLASIYERKODU IS NULL OR :PLASIYERKODU = '' OR c.plasiyer_kodu = :PLASIYERKODU "
-        "ORDER BY c.cari_kod, t.KAYIT_ZAMANI DESC"));
+        "ORDER BY c.cari_kod, t.KAYIT_ZAMANI DESC"),
+                          {{QStringLiteral("PLASIYERKODU"), ctx.value(u"PLASIYERKODU")}}};
+}
+
+using Builder = StockListQuery (*)(const Args &);
+
+const QHash<QString, Builder> &builders()
+{
+    static const QHash<QString, Builder> table = {
+        {QStringLiteral("AP_BUGUNGIREN"), bugunGiren},       {QStringLiteral("AP_BUGUNCIKAN"), bugunCikan},
+        {QStringLiteral("AP_COKSATAN"), cokSatan},           {QStringLiteral("AP_ALINANURUNLER"), alinanUrunler},
+        {QStringLiteral("AP_HAREKETSIZSTOK"), hareketsizStok},
+        {QStringLiteral("AP_FIYATIDEGISEN"), fiyatiDegisen}, {QStringLiteral("AP_KRITIKSTOK"), kritikStok},
+        {QStringLiteral("AP_KATALOGLISTESI"), katalogListesi}, {QStringLiteral("AP_ARAMASORGULAMA"), aramaSorgulama},
+        {QStringLiteral("OEMLISTE"), oemListe},              {QStringLiteral("AP_TAKIPLISTESI"), takipListesi},
+        {QStringLiteral("AP_TAKIPLISTESITUM"), takipListesiTum},
+    };
+    return table;
+}
+
+// A procedure body: the statement of its name over the call's values.
+ProcFunction run(const char *name)
+{
+    return [name](ProcContext &ctx) {
+        QVariantHash values;
+        const ProcedureDef &def = ctx.procedure();
+        for (int i = 0; i < def.params.size(); ++i)
+            values.insert(def.params.at(i).name, ctx.values().value(i));
+        const StockListQuery q = StockListStatement(QString::fromLatin1(name), values);
+        return ctx.query(q.sql, q.params);
+    };
 }
 
 } // namespace
+
+StockListQuery StockListStatement(const QString &procedure, const QVariantHash &values)
+{
+    const Builder b = builders().value(procedure.toUpper());
+    if (!b)
+        throw DbError(QStringLiteral("Bilinmeyen liste: %1").arg(procedure));
+    return b(Args(values));
+}
 
 VARENDO_PROCEDURE_GROUP(stock_lists)
 {
@@ -237,18 +296,18 @@ VARENDO_PROCEDURE_GROUP(stock_lists)
     auto textOrNull = [](const char *n) { return ProcParamDecl(n, T::QString).withDefault(QVariant()); };
     auto date = [](const char *n) { return ProcParamDecl(n, T::QDateTime).withDefault(QVariant()); };
 
-    registry.add({"ap_BUGUNGIREN", {text("CARIKOD"), date("ILK"), date("SON")}, bugunGiren});
-    registry.add({"ap_BUGUNCIKAN", {text("CARIKOD"), date("ILK"), date("SON")}, bugunCikan});
-    registry.add({"ap_CokSatan", {text("CARIKOD")}, cokSatan});
-    registry.add({"ap_AlinanUrunler", {text("CARIKOD")}, alinanUrunler});
-    registry.add({"ap_HareketsizStok", {text("CARIKOD"), ProcParamDecl("DAY", T::Int).withDefault(30)}, hareketsizStok});
-    registry.add({"ap_FiyatiDegisen", {text("CARIKOD"), ProcParamDecl("DAY", T::Int).withDefault(10)}, fiyatiDegisen});
-    registry.add({"ap_KritikStok", {}, kritikStok});
-    registry.add({"ap_KatalogListesi", {}, katalogListesi});
-    registry.add({"ap_AramaSorgulama", {textOrNull("PLAKODU"), date("BASTARIH"), date("BITTARIH")}, aramaSorgulama});
-    registry.add({"OEMLISTE", {ProcParamDecl("MARKA", T::QString).withDefault(QString())}, oemListe});
-    registry.add({"ap_TakipListesi", {text("CARIKOD")}, takipListesi});
-    registry.add({"ap_TakipListesiTum", {textOrNull("PLASIYERKODU")}, takipListesiTum});
+    registry.add({"ap_BUGUNGIREN", {text("CARIKOD"), date("ILK"), date("SON")}, run("ap_BUGUNGIREN")});
+    registry.add({"ap_BUGUNCIKAN", {text("CARIKOD"), date("ILK"), date("SON")}, run("ap_BUGUNCIKAN")});
+    registry.add({"ap_CokSatan", {text("CARIKOD")}, run("ap_CokSatan")});
+    registry.add({"ap_AlinanUrunler", {text("CARIKOD")}, run("ap_AlinanUrunler")});
+    registry.add({"ap_HareketsizStok", {text("CARIKOD"), ProcParamDecl("DAY", T::Int).withDefault(30)}, run("ap_HareketsizStok")});
+    registry.add({"ap_FiyatiDegisen", {text("CARIKOD"), ProcParamDecl("DAY", T::Int).withDefault(10)}, run("ap_FiyatiDegisen")});
+    registry.add({"ap_KritikStok", {}, run("ap_KritikStok")});
+    registry.add({"ap_KatalogListesi", {}, run("ap_KatalogListesi")});
+    registry.add({"ap_AramaSorgulama", {textOrNull("PLAKODU"), date("BASTARIH"), date("BITTARIH")}, run("ap_AramaSorgulama")});
+    registry.add({"OEMLISTE", {ProcParamDecl("MARKA", T::QString).withDefault(QString())}, run("OEMLISTE")});
+    registry.add({"ap_TakipListesi", {text("CARIKOD")}, run("ap_TakipListesi")});
+    registry.add({"ap_TakipListesiTum", {textOrNull("PLASIYERKODU")}, run("ap_TakipListesiTum")});
 }
 
 } // namespace varendo::server
