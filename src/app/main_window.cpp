@@ -388,6 +388,11 @@ void TfrmListeMain::buildOrderPages()
     setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
 }
 
+TAramaSayfasi *TfrmListeMain::searchPage() const { return m_arama; }
+TBasketPage *TfrmListeMain::basketPage() const { return m_orderPages.basket; }
+TPaymentPages *TfrmListeMain::paymentPages() const { return m_orderPages.payment; }
+TFinancePages *TfrmListeMain::financePages() const { return m_finance; }
+
 SearchGridView TfrmListeMain::searchGridView() const
 {
     SearchGridView v;
@@ -705,9 +710,22 @@ void TfrmListeMain::buildWorkArea()
             }
             pageLayout->addWidget(tabs);
             m_subTabs.insert(spec.name, tabs);
+            // A sub-page brought to front on the page shown is built then (not when a default is set).
+            connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, page](int index) {
+                if (m_workArea->currentWidget() == page && tabs->widget(index))
+                    buildPage(tabs->widget(index)->objectName());
+            });
         }
         m_workArea->addWidget(page);
     }
+    connect(m_workArea, &QStackedWidget::currentChanged, this, [this](int index) {
+        QWidget *p = m_workArea->widget(index);
+        if (!p)
+            return;
+        buildPage(p->objectName());
+        if (QTabWidget *tabs = m_subTabs.value(p->objectName()); tabs && tabs->currentWidget())
+            buildPage(tabs->currentWidget()->objectName());
+    });
     middle->addWidget(m_workArea, 1);
     buildSidePanels();
     if (auto *side = findChild<QWidget *>(QStringLiteral("pnlSag")))
@@ -853,7 +871,66 @@ void TfrmListeMain::setApplicationActive(bool active)
 
 // ---------------------------------------------------------------- pages
 
-QWidget *TfrmListeMain::page(const QString &name) const { return m_pages.value(name); }
+QWidget *TfrmListeMain::page(const QString &name) const
+{
+    buildPage(name);
+    return m_pages.value(name);
+}
+
+void TfrmListeMain::setPageFactory(const QString &name, std::function<QWidget *()> factory)
+{
+    QWidget *p = m_pages.value(name);
+    if (!p) {
+        ReportNameMiss(QStringLiteral("page"), name, kWindowName);
+        return;
+    }
+    if (!factory)
+        return;
+    m_pageFactories.insert(name, std::move(factory));
+    // A page on the screen right now is not left waiting.
+    if (p->isVisible())
+        buildPage(name);
+}
+
+bool TfrmListeMain::buildPage(const QString &pageName) const
+{
+    const QString name = pageName; // the caller's text may live in the table changed below
+    auto it = m_pageFactories.find(name);
+    if (it == m_pageFactories.end())
+        return false;
+    // Taken out first: the factory may show or look into its own page.
+    const std::function<QWidget *()> factory = std::move(it.value());
+    m_pageFactories.erase(it);
+    if (QWidget *content = factory())
+        const_cast<TfrmListeMain *>(this)->setPageContent(name, content);
+    return true;
+}
+
+QWidget *TfrmListeMain::pageContent(const QString &name)
+{
+    if (!m_pages.contains(name)) {
+        ReportNameMiss(QStringLiteral("page"), name, kWindowName);
+        return nullptr;
+    }
+    buildPage(name);
+    return m_pageContents.value(name);
+}
+
+bool TfrmListeMain::isPageBuilt(const QString &name) const { return m_pages.contains(name) && !m_pageFactories.contains(name); }
+
+void TfrmListeMain::buildPendingPages() const
+{
+    while (!m_pageFactories.isEmpty())
+        buildPage(m_pageFactories.cbegin().key());
+}
+
+bool TfrmListeMain::buildPendingForLookup() const
+{
+    if (m_pageFactories.isEmpty())
+        return false;
+    buildPendingPages();
+    return true;
+}
 
 QString TfrmListeMain::currentPageName() const
 {
@@ -879,15 +956,21 @@ void TfrmListeMain::showPage(const QString &name, const QString &subPage)
         ReportNameMiss(QStringLiteral("page"), pageName, kWindowName);
         return;
     }
-    m_workArea->setCurrentWidget(p);
+    // The page and the sub-page it opens on are built before they come to front.
+    buildPage(pageName);
     if (!sub.isEmpty()) {
         QTabWidget *tabs = m_subTabs.value(pageName);
         QWidget *s = m_pages.value(sub);
-        if (tabs && s && m_pageOfSub.value(sub) == pageName)
+        if (tabs && s && m_pageOfSub.value(sub) == pageName) {
+            buildPage(sub);
             tabs->setCurrentWidget(s);
-        else
+        } else {
             ReportNameMiss(QStringLiteral("sub-page"), sub, pageName);
+        }
+    } else if (QTabWidget *tabs = m_subTabs.value(pageName); tabs && tabs->currentWidget()) {
+        buildPage(tabs->currentWidget()->objectName());
     }
+    m_workArea->setCurrentWidget(p);
     // Exactly one page button is pressed: the one of the page shown (none when it has no button).
     for (auto it = m_pageOfButton.cbegin(); it != m_pageOfButton.cend(); ++it)
         if (it.value() == pageName)
@@ -931,6 +1014,8 @@ void TfrmListeMain::setPageContent(const QString &name, QWidget *content)
     }
     if (!content)
         return;
+    m_pageFactories.remove(name);
+    m_pageContents.insert(name, content);
     if (auto *placeholder = p->findChild<PlaceholderPage *>(QStringLiteral("placeholder"), Qt::FindDirectChildrenOnly))
         delete placeholder;
     content->setParent(p);
@@ -986,7 +1071,10 @@ DataGrid *TfrmListeMain::findGrid(const QString &name) const
 {
     if (auto *g = findChild<DataGrid *>(name))
         return g;
-    return findChild<DataGrid *>(name + QStringLiteral("View"));
+    if (auto *g = findChild<DataGrid *>(name + QStringLiteral("View")))
+        return g;
+    // It may sit on a page not built yet.
+    return buildPendingForLookup() ? findGrid(name) : nullptr;
 }
 
 DataGrid *TfrmListeMain::gridWithColumn(const QString &grid, const QString &column) const
@@ -998,6 +1086,8 @@ DataGrid *TfrmListeMain::gridWithColumn(const QString &grid, const QString &colu
         for (const GridColumn &c : g->columns())
             if (c.name.compare(column, Qt::CaseInsensitive) == 0)
                 return g;
+    if (buildPendingForLookup())
+        return gridWithColumn(grid, column);
     ReportNameMiss(QStringLiteral("column"), column, grid);
     return nullptr;
 }
@@ -1068,7 +1158,9 @@ void TfrmListeMain::setWidgetVisible(const QString &name, bool visible)
                 g->setColumnVisible(c.name, visible);
                 found = true;
             }
-    if (!found)
+    if (!found && buildPendingForLookup())
+        setWidgetVisible(name, visible);
+    else if (!found)
         ReportNameMiss(QStringLiteral("widget"), name, kWindowName);
 }
 
@@ -1084,6 +1176,8 @@ void TfrmListeMain::setWidgetText(const QString &name, const QString &text)
         a->setText(text);
     else if (auto *box = findChild<QGroupBox *>(name))
         box->setTitle(text);
+    else if (buildPendingForLookup())
+        setWidgetText(name, text);
     else
         ReportNameMiss(QStringLiteral("text widget"), name, kWindowName);
 }
@@ -1351,6 +1445,8 @@ QAction *TfrmListeMain::namedAction(const QString &name) const
         return a;
     if (auto *a = findChild<QAction *>(name))
         return a;
+    if (buildPendingForLookup())
+        return namedAction(name);
     ReportNameMiss(QStringLiteral("action"), name, kWindowName);
     return nullptr;
 }

@@ -71,6 +71,8 @@ public:
     void setLoginFlag(bool loggedIn) { m_loggedIn = loggedIn; }
 
     // --- pages
+    // A page's (or sub-page's) container by name. A page whose content waits for its first showing
+    // (setPageFactory) is built now, so whoever looks into it finds its controls.
     QWidget *page(const QString &name) const;
     // Shows a page (and one of its sub-pages when given or when the page has a fixed one) and presses
     // its toolbar button. `name` may also be a sub-page: its page is shown with it.
@@ -79,6 +81,18 @@ public:
     QString currentSubPageName(const QString &page) const;
     // Puts a subsystem's content into a page or sub-page instead of its placeholder.
     void setPageContent(const QString &name, QWidget *content);
+    // Builds a page's or sub-page's content the first time it is shown, or asked for through page(),
+    // pageContent() or a look-up by name that finds nothing among the pages already built, instead of
+    // at start-up. The factory returns the content (put in like setPageContent), or nullptr when it
+    // has put its content in place itself. setPageContent on a waiting page drops its factory.
+    void setPageFactory(const QString &name, std::function<QWidget *()> factory);
+    // The content of a page or sub-page (the last one put in), built now when it was waiting;
+    // nullptr when it has none.
+    QWidget *pageContent(const QString &name);
+    // Whether the page's content is there (false only while its factory waits).
+    bool isPageBuilt(const QString &name) const;
+    // Builds every page still waiting.
+    void buildPendingPages() const;
     // Shows or hides a page's toolbar button, or a sub-page's tab.
     void setPageVisible(const QString &name, bool visible);
     bool isPageVisible(const QString &name) const;
@@ -112,10 +126,11 @@ public:
     void ProgramClose();
 
     // --- the hosted work areas
-    TAramaSayfasi *searchPage() const { return m_arama; }
-    TBasketPage *basketPage() const { return m_orderPages.basket; }
-    TPaymentPages *paymentPages() const { return m_orderPages.payment; }
-    TFinancePages *financePages() const { return m_finance; }
+    // Each is built when first asked for, if its pages have not been shown yet.
+    TAramaSayfasi *searchPage() const;
+    TBasketPage *basketPage() const;
+    TPaymentPages *paymentPages() const;
+    TFinancePages *financePages() const;
     // The due warnings of the start-up: overdue debt, then cheques and notes due today.
     void DueWarnings();
     // The single add entry of every product grid: the quantity dialog for the product, then the
@@ -235,6 +250,12 @@ private:
 
     QStackedWidget *m_workArea = nullptr;
     QHash<QString, QWidget *> m_pages;         // page and sub-page widgets by name
+    QHash<QString, QPointer<QWidget>> m_pageContents;                // the content put into each
+    mutable QHash<QString, std::function<QWidget *()>> m_pageFactories; // pages built on first use
+    // Runs the page's factory when it still waits; true when it ran.
+    bool buildPage(const QString &name) const;
+    // A look-up by name found nothing: the pages still waiting are built; true when any was.
+    bool buildPendingForLookup() const;
     QHash<QString, QTabWidget *> m_subTabs;    // page -> its sub-page control
     QHash<QString, QString> m_pageOfSub;       // sub-page -> page
     QHash<QString, QToolButton *> m_buttons;   // every tool button by name

@@ -4,7 +4,17 @@
 
 namespace varendo {
 
-VarendoApplication::VarendoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+namespace {
+// The embedded browser is loaded later from a library of its own (web_page.h); it shares the GL
+// contexts of the program, which can only be asked for before the application object exists.
+int &beforeApplication(int &argc)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+} // namespace
+
+VarendoApplication::VarendoApplication(int &argc, char **argv) : QApplication(beforeApplication(argc), argv) {}
 
 VarendoApplication *VarendoApplication::instance() { return qobject_cast<VarendoApplication *>(QCoreApplication::instance()); }
 

@@ -6,6 +6,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "report_preview.h"
+#include "web_page.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -21,9 +22,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifdef VARENDO_WITH_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 namespace varendo {
 
@@ -41,18 +39,11 @@ QWidget *browserArea(QWidget *parent, const QString &name, QWidget **browser)
     auto *area = new QWidget(parent);
     auto *stack = new QStackedLayout(area);
     stack->setStackingMode(QStackedLayout::StackAll);
-#ifdef VARENDO_WITH_WEBENGINE
-    auto *view = new QWebEngineView(area);
+    // The browser itself is loaded with the first page opened in it.
+    auto *view = new WebPageView(area);
     view->setObjectName(name);
     stack->addWidget(view);
     *browser = view;
-#else
-    auto *none = new QLabel(QStringLiteral("Sayfa tarayıcıda açılacaktır."), area);
-    none->setObjectName(name);
-    none->setAlignment(Qt::AlignCenter);
-    stack->addWidget(none);
-    *browser = none;
-#endif
     auto *wait = new QLabel(PaymentTexts::Waiting, area);
     wait->setObjectName(name + QStringLiteral("Bekle"));
     wait->setAlignment(Qt::AlignCenter);
@@ -196,12 +187,14 @@ void TPaymentPages::openPaymentAddress(const QString &address)
 void TPaymentPages::loadInto(int which, const QString &address)
 {
     m_lastAddress = address;
-#ifdef VARENDO_WITH_WEBENGINE
-    if (auto *view = qobject_cast<QWebEngineView *>(which == 1 ? m_browser : m_browser2)) {
-        view->load(QUrl(BrowsableAddress(address)));
-        return;
+    // Without the embedded browser the page says so where it would open, and the system browser
+    // shows the address instead.
+    const QUrl url(BrowsableAddress(address));
+    if (auto *view = qobject_cast<WebPageView *>(which == 1 ? m_browser : m_browser2)) {
+        view->open(url);
+        if (WebPageView::browserAvailable())
+            return;
     }
-#endif
     if (m_external)
         m_external(BrowsableAddress(address));
 }

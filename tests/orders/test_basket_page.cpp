@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,10 +31,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#ifdef VARENDO_WITH_WEBENGINE
-#include <QWebEngineView>
-#include <QWebEnginePage>
-#endif
+#include "web_page.h"
 
 using namespace varendo;
 using namespace orders_fixture;
@@ -416,26 +414,28 @@ void TestBasketPage::paymentPages()
 
 void TestBasketPage::demoPaymentPageShowsTheRequestNumber()
 {
-#ifdef VARENDO_WITH_WEBENGINE
+    if (!WebPageView::browserAvailable())
+        QSKIP(qPrintable("no embedded browser: " + WebPageView::unavailableReason()));
     qputenv("XDG_DATA_HOME", QByteArray(db->dir.path().toUtf8()) + "/data");
     props.PosExternal = false;
     props.SanalPosUrl = "demo:";
     TPaymentPages pages(props, user);
     pages.setEngineProvider([this] { return engine.get(); });
-    auto *view = pages.posPage()->findChild<QWebEngineView *>("WebBrowserPos");
+    auto *view = pages.posPage()->findChild<WebPageView *>("WebBrowserPos");
     QVERIFY(view);
     pages.posPage()->resize(800, 500);
     pages.posPage()->show();
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    QSignalSpy loaded(view, &WebPageView::loadFinished);
     pages.tabPosShow(); // shown by the test, not by a tab change
+    QVERIFY(view->browser());
     QVERIFY(pages.lastAddress().startsWith("file://"));
     QVERIFY(pages.lastAddress().endsWith(
         QString("/Home/IndexNewLite?SiparisOnNo=%1").arg(count("select max(ODEMENO) from TB_ODEMEISTEK"))));
     QVERIFY(loaded.wait(20000) || loaded.count() > 0);
     QString shown;
     QTRY_VERIFY_WITH_TIMEOUT(([&] {
-        view->page()->runJavaScript("document.getElementById('no') ? document.getElementById('no').textContent : ''",
-                                    [&](const QVariant &v) { shown = v.toString(); });
+        view->runJavaScript("document.getElementById('no') ? document.getElementById('no').textContent : ''",
+                            [&](const QVariant &v) { shown = v.toString(); });
         QTest::qWait(100);
         return !shown.isEmpty() && shown != "-";
     }()), 10000);
@@ -444,9 +444,6 @@ void TestBasketPage::demoPaymentPageShowsTheRequestNumber()
     delete pages.posPage();
     delete pages.pos2Page();
     delete pages.makbuzPage();
-#else
-    QSKIP("built without the embedded browser");
-#endif
 }
 
 void TestBasketPage::orderPaymentPathThroughTheHostedPages()
@@ -499,5 +496,12 @@ void TestBasketPage::orderPaymentPathThroughTheHostedPages()
     qDeleteAll(hosted);
 }
 
-QTEST_MAIN(TestBasketPage)
+int main(int argc, char *argv[])
+{
+    // As the program does: the embedded browser (loaded on first use) shares the GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestBasketPage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_basket_page.moc"
