@@ -7,14 +7,15 @@
 
 namespace varendo {
 
-qint64 divideHalfEven(__int128 n, __int128 d)
+namespace {
+
+// The largest magnitude a parsed value may have, in units (half the 64-bit range, so sums of two stay
+// in range).
+constexpr __int128 ParseLimit = std::numeric_limits<qint64>::max() / 2;
+
+// n / d rounded half to even, without narrowing (d > 0).
+__int128 quotientHalfEven(__int128 n, __int128 d)
 {
-    if (d == 0)
-        throw std::domain_error("division by zero");
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
     __int128 q = n / d;
     __int128 r = n % d;
     if (r < 0) { // floor division
@@ -24,7 +25,20 @@ qint64 divideHalfEven(__int128 n, __int128 d)
     const __int128 twice = 2 * r;
     if (twice > d || (twice == d && (q % 2 != 0)))
         q += 1;
-    return qint64(q);
+    return q;
+}
+
+} // namespace
+
+qint64 divideHalfEven(__int128 n, __int128 d)
+{
+    if (d == 0)
+        throw std::domain_error("division by zero");
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return qint64(quotientHalfEven(n, d));
 }
 
 std::optional<Decimal> Decimal::parse(QStringView text)
@@ -73,20 +87,26 @@ std::optional<Decimal> Decimal::parse(QStringView text)
     }
     if (!any)
         return std::nullopt;
-    int scale = (fraction < 0 ? 0 : fraction) - exponent; // value = digits / 10^scale
+    // value = digits / 10^scale, digits < 10^30. The range is checked before anything is narrowed to
+    // 64 bits: a long text must be refused, never wrapped round into another number.
+    const int scale = (fraction < 0 ? 0 : fraction) - exponent;
     __int128 units;
     if (scale <= Scale) {
-        __int128 m = 1;
+        __int128 m = 1; // at most 10^36 (exponent at most 30)
         for (int i = 0; i < Scale - scale; ++i)
             m *= 10;
+        if (digits > ParseLimit / m)
+            return std::nullopt;
         units = digits * m;
+    } else if (scale - Scale > 31) {
+        units = 0; // less than half a unit: digits < 10^30 < 10^(scale - Scale) / 2
     } else {
         __int128 d = 1;
         for (int i = 0; i < scale - Scale; ++i)
             d *= 10;
-        units = divideHalfEven(digits, d);
+        units = quotientHalfEven(digits, d);
     }
-    if (units > __int128(std::numeric_limits<qint64>::max() / 2))
+    if (units > ParseLimit)
         return std::nullopt;
     return fromUnits(negative ? -qint64(units) : qint64(units));
 }

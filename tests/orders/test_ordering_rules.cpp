@@ -75,6 +75,14 @@ void TestOrderingRules::decimalParse_data()
     QTest::newRow("two points") << "1.2.3" << false << "";
     QTest::newRow("empty") << "" << false << "";
     QTest::newRow("exponent") << "1.5e3" << true << "1500.000000";
+    // Long texts (found by fuzzing): refused, never wrapped round into another (negative) number.
+    QTest::newRow("largest value") << "4611686018427.387903" << true << "4611686018427.387903";
+    QTest::newRow("one unit too large") << "4611686018427.387904" << false << "";
+    QTest::newRow("too large with 7 decimals") << "9999999999990.2100028" << false << "";
+    QTest::newRow("too large in exponent form") << "99999e30" << false << "";
+    QTest::newRow("30 digits and exponent") << "123456789012345678901234567890e30" << false << "";
+    QTest::newRow("far below a unit") << "0.00000000000000000000000000000000000000000000000001" << true << "0.000000";
+    QTest::newRow("many digits after the point") << "1.00000000000000000000000000000000000000000000000009" << true << "1.000000";
 }
 
 void TestOrderingRules::decimalParse()
