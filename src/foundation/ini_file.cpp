@@ -68,10 +68,26 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A line break or carriage return inside a name or value would split its line.
+bool breaksLine(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// True when `key` (trimmed) written as "key=value" reads back as that key: not empty, no "=", and not
+// starting like a comment (";", "#") or a section header ("[").
+bool writableKey(const QString &key)
+{
+    return !key.isEmpty() && !key.contains(QLatin1Char('=')) && !breaksLine(key) && !key.startsWith(QLatin1Char(';'))
+           && !key.startsWith(QLatin1Char('#')) && !key.startsWith(QLatin1Char('['));
+}
+
 } // namespace
 
-QString ReadIniFile(const QString &path, const QString &section, const QString &key, const QString &defaultValue)
+QString ReadIniFile(const QString &path, const QString &sectionName, const QString &keyName, const QString &defaultValue)
 {
+    // Names stand trimmed in the file (and are read trimmed): "\tGiris" is the section Giris.
+    const QString section = sectionName.trimmed(), key = keyName.trimmed();
     QStringList lines;
     switch (loadLines(path, lines)) {
     case Load::Missing:
@@ -95,10 +111,12 @@ QString ReadIniFile(const QString &path, const QString &section, const QString &
     return defaultValue;
 }
 
-bool WriteIniFile(const QString &path, const QString &section, const QString &key, const QString &value)
+bool WriteIniFile(const QString &path, const QString &sectionName, const QString &keyName, const QString &value)
 {
-    if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')) ||
-        value.contains(QLatin1Char('\n')) || section.contains(QLatin1Char('\n')))
+    // Written as they are read back: names trimmed; anything that would not read back as written is
+    // refused (false) instead of being written where no reader finds it.
+    const QString section = sectionName.trimmed(), key = keyName.trimmed();
+    if (!writableKey(key) || breaksLine(value) || breaksLine(section))
         return false;
     QStringList lines;
     if (loadLines(path, lines) == Load::Unreadable)

@@ -14,7 +14,9 @@ namespace varendo {
 QString ReadIniValue(const QString &fileName, const QString &section, const QString &key,
                      const QString &defaultValue = QString());
 
-// Writes ProgramFolder()/fileName (created when missing). False when the file cannot be written.
+// Writes ProgramFolder()/fileName (created when missing). False when the file cannot be written, and
+// for what would not read back as written: a key that is empty, holds "=" or starts with ";", "#" or
+// "[", or a line break in the section, key or value. Names are trimmed on both sides.
 bool WriteIniValue(const QString &fileName, const QString &section, const QString &key, const QString &value);
 
 // The same on a full path (set-up tools writing another folder). ReadIniFile reports an unreadable

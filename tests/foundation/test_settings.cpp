@@ -72,6 +72,41 @@ private Q_SLOTS:
         QVERIFY(recorder.entries.isEmpty());
     }
 
+    // Names and values that would not read back as written (found by fuzzing the reader): names are
+    // trimmed on both sides; what cannot be written so that it reads back is refused.
+    void iniWrittenValueReadsBack_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("plain") << "Giris" << "Terminal" << "3" << true;
+        QTest::newRow("section with a tab before it") << "\tGiris" << "Terminal" << "3" << true;
+        QTest::newRow("key with spaces") << "Giris" << " Terminal " << "3" << true;
+        QTest::newRow("control characters in the section") << QString::fromUtf8("\t\0\0x", 4) << "W" << "" << true;
+        QTest::newRow("key like a comment") << "Giris" << ";Terminal" << "3" << false;
+        QTest::newRow("key like a section") << "Giris" << "[A" << "]" << false;
+        QTest::newRow("carriage return in the value") << "Giris" << "Terminal" << "3\r[X]" << false;
+        QTest::newRow("carriage return in the section") << "Gi\rris" << "Terminal" << "3" << false;
+    }
+    void iniWrittenValueReadsBack()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, written);
+        writeFile(path("a.ini"), "[Giris]\nbayi_kodu=1\n");
+        QCOMPARE(WriteIniValue("a.ini", section, key, value), written);
+        if (written) {
+            QCOMPARE(ReadIniValue("a.ini", section, key, "<none>"), value.trimmed());
+            // A second write finds the same line instead of adding another section or key.
+            const QString before = readFile(path("a.ini"));
+            QVERIFY(WriteIniValue("a.ini", section, key, value));
+            QCOMPARE(readFile(path("a.ini")), before);
+        }
+        QCOMPARE(ReadIniValue("a.ini", "Giris", "bayi_kodu"), QStringLiteral("1"));
+    }
+
     void iniCreatesMissingFile()
     {
         QVERIFY(WriteIniValue("new.ini", "Giris", "local", "1"));
