@@ -73,6 +73,15 @@ const QVariant *findParam(const QVariantHash &params, const QString &name)
     return nullptr;
 }
 
+// A real number given for an integer parameter: its whole part, or the overflow error for what has
+// none in the 64-bit range (1e300, inf, nan: the conversion would be undefined).
+qlonglong wholeNumber(double d, const char *from)
+{
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
+        throw DbError(QStringLiteral("Arithmetic overflow error converting %1 to data type int.").arg(QLatin1StringView(from)));
+    return qlonglong(d);
+}
+
 QVariant coerce(const QVariant &v, QMetaType::Type type)
 {
     if (v.isNull() || !v.isValid())
@@ -91,11 +100,13 @@ QVariant coerce(const QVariant &v, QMetaType::Type type)
                 return n;
             const double d = t.toDouble(&ok);
             if (ok)
-                return qlonglong(d);
+                return wholeNumber(d, "nvarchar");
             if (t.isEmpty())
                 return qlonglong(0);
             throw DbError(QStringLiteral("Error converting data type nvarchar to int."));
         }
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return wholeNumber(v.toDouble(), "float");
         return v.toLongLong();
     }
     case QMetaType::Bool:

@@ -287,6 +287,11 @@ private Q_SLOTS:
         QTest::newRow("unknown procedure") << "EXEC ap_Yok :A" << "A=x" << "ERR:Could not find stored procedure 'ap_Yok'.";
         QTest::newRow("unbound parameter") << "EXEC tp_Echo :A,:B" << "A=x" << "ERR:No value given for the statement parameter :B.";
         QTest::newRow("text for an int") << "EXEC tp_Echo :A,:B" << "A=x|B=abc" << "ERR:Error converting data type nvarchar to int.";
+        // Numbers without a 64-bit whole part: an error, not an undefined conversion.
+        QTest::newRow("huge text for an int") << "EXEC tp_Echo :A,:B" << "A=x|B=1e300" << "ERR:Arithmetic overflow error";
+        QTest::newRow("nan for an int") << "EXEC tp_Echo :A,:B" << "A=x|B=nan" << "ERR:Arithmetic overflow error";
+        QTest::newRow("huge literal for an int") << "EXEC tp_Echo 'x', 1e300" << "" << "ERR:Arithmetic overflow error";
+        QTest::newRow("real literal for an int") << "EXEC tp_Echo 'x', 12.75" << "" << "x|12|d";
     }
 
     void procedureCalls()
