@@ -14,6 +14,8 @@ target_sources(varendo_server PRIVATE
   demo/demo_pictures.cpp
   demo/gif_writer.h
   demo/gif_writer.cpp
+  demo/demo_messaging.h
+  demo/demo_messaging.cpp
 )
 
 # Every schema file is compiled into the program and run in name order by createSchema().

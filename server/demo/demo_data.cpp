@@ -2,6 +2,7 @@
 
 #include "demo/demo_builder.h"
 #include "demo/demo_equivalents.h"
+#include "demo/demo_messaging.h"
 #include "demo/demo_names.h"
 #include "demo/demo_pictures.h"
 #include "text_codec.h"
@@ -394,6 +395,7 @@ void Builder::run()
     buildFinanceExtras();
     progress(95, QStringLiteral("Mesajlar ve bannerlar"));
     buildMessaging();
+    addMessagingSchedule(m_db, m_today);
     progress(97, QStringLiteral("Oturum ve arama kayıtları"));
     buildActivity();
     buildListsDemo(m_db, m_today);

@@ -1,5 +1,6 @@
 #include "main_window.h"
 #include "catalogue_groups_host.h"
+#include "messaging_wiring.h"
 
 #include "catalogue_lists_wiring.h"
 
@@ -156,6 +157,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     buildFinancePages();
     InstallCatalogueGroups(*this);
     InstallCatalogueLists(*this);
+    InstallMessaging(*this); // banners, messages, alerts, news line, salesperson notices
 
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());
@@ -179,6 +181,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
 
 TfrmListeMain::~TfrmListeMain()
 {
+    ShutdownMessaging(*this);
     if (g_contextOwner == this) {
         DialogContext &context = dialogContext();
         context.mainConnection = nullptr;
@@ -1618,6 +1621,7 @@ void TfrmListeMain::closeEvent(QCloseEvent *event)
 
 void TfrmListeMain::ProgramClose()
 {
+    ShutdownMessaging(*this);
     for (QTimer *t : std::as_const(m_timers))
         t->stop();
     m_activeTimer->stop();

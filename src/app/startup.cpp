@@ -8,6 +8,7 @@
 #include "lookup_dialog.h"
 #include "main_window.h"
 #include "messages.h"
+#include "messaging_wiring.h"
 #include "program_user.h"
 #include "properties.h"
 #include "server_settings.h"
@@ -75,6 +76,8 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
     // 3. Pending messages.
     if (hooks.loadPendingMessages)
         hooks.loadPendingMessages();
+    else
+        StartupMessageCheck(window);
 
     // 4. Server settings.
     StatementEngine &db = module.sirket();

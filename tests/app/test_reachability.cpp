@@ -11,7 +11,7 @@
 //                      menu:GRID/NAME for an item of the named grid's own pop-up menu
 //   key:SEQ            the key sequence is pressed in the window (on the widget that has the focus)
 //   key:SEQ@WIDGET     ... with the focus on the named widget first
-//   dblclick:GRID      a double click on the current row of the named grid view
+//   dblclick:GRID      a double click on the current row of the named grid view (or on the named picture)
 //   dblclick:GRID@COL  ... on the named column of that row
 //   link:LABEL         the link of the named label is clicked
 // What must happen:
@@ -294,6 +294,15 @@ const QList<Row> &Rows()
         {"DEMO01", "menu:grdKatalog/mnItemExcel", "dialog:QFileDialog", "rows:tabKatalog"},
         {"DESTEK", "button:btnYenile_grdOemFiyat", "nothing", "page:TabOemFiyatlar"},
         {"DESTEK", "menu:grdOemFiyat/mnItemExcel", "dialog:QFileDialog", "rows:TabOemFiyatlar"},
+        // ---- banners, footer, salesperson notices
+        {"DEMO01", "dblclick:imgBannerLeft", "search", "banners"},
+        {"DEMO01", "dblclick:imgFooter", "search", "banners"},
+        {"DEMO01", "button:btnNext", "nothing", "banners"},
+        {"DEMO01", "button:btnPrior", "nothing", "banners"},
+        {"DEMO01", "button:btnFooterNext", "nothing", "banners"},
+        {"DEMO01", "button:btnFooterPrior", "nothing", "banners"},
+        {"DEMO01", "key:F11", "toggle:pnlFooter"}, // hides the footer: after the footer's rows
+        {"P01", "menu:grdPlasiyerBildirim/mnItemExcel", "dialog:QFileDialog", "page:tabPlasiyerBildirim"},
     };
     return rows;
 }
@@ -304,7 +313,6 @@ const QStringList &NotBuiltYet()
 {
     static const QStringList names = {
         "btnKampanya", "btnTaccat", "btnIade", "btnIstekSikayet", // pages of their own areas
-        "actFooter",                                                            // banners
         "actSepet", // the basket button's action: reached by btnSepet
     };
     return names;
@@ -673,6 +681,9 @@ private Q_SLOTS:
             QVERIFY2(agingWithRow(), "the region aging list has no DEMO01 row");
         else if (setup == QLatin1String("complementary"))
             QVERIFY2(searchComplementary(), "no product of a complementary group found");
+        else if (setup == QLatin1String("banners")) // the workers' first tables are on the strips
+            QTRY_VERIFY(!qobject_cast<QLabel *>(named(QStringLiteral("imgBannerLeft")))->pixmap().isNull()
+                        && !qobject_cast<QLabel *>(named(QStringLiteral("imgFooter")))->pixmap().isNull());
         else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
         w.activateWindow();
@@ -773,6 +784,13 @@ private Q_SLOTS:
             reachable = label->isVisible();
             if (reachable)
                 Q_EMIT label->linkActivated(QStringLiteral("#"));
+        } else if (what == QLatin1String("dblclick") && !w.findChild<QTableView *>(arg.section(u'@', 0, 0))
+                   && !w.findChild<DataGrid *>(arg.section(u'@', 0, 0))) {
+            auto *picture = w.findChild<QLabel *>(arg); // a banner picture
+            QVERIFY2(picture, qPrintable(QStringLiteral("no grid or picture ") + arg));
+            reachable = picture->isVisible();
+            if (reachable)
+                QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center());
         } else if (what == QLatin1String("dblclick")) {
             const QString gridName = arg.section(u'@', 0, 0);
             const QString columnName = arg.section(u'@', 1);

@@ -1,0 +1,43 @@
+#pragma once
+// The worker of one banner place: opens a link of its own (the banner connection, tagged "banner"),
+// fetches the place's current banners, closes the link and ends. The table it built is taken by the
+// owner on its own thread once the worker has finished; nothing is shared while it runs.
+
+#include "banner_rules.h"
+#include "statement_engine.h"
+
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace varendo {
+
+class TBannerThread : public QThread {
+    Q_OBJECT
+public:
+    // Opens the worker's link on the worker's thread; the default is OpenWorkerEngine.
+    using Opener = std::function<std::unique_ptr<StatementEngine>(const ConnectionSpec &spec, const QString &name)>;
+
+    TBannerThread(const ConnectionSpec &fConstr, BannerPlace place, QObject *parent = nullptr);
+    ~TBannerThread() override;
+
+    BannerPlace place() const { return m_place; }
+    // The connection's name prefix: "banner_L", "banner_R", "banner_F".
+    QString connectionName() const;
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+
+    // The finished fetch. Only after finished() (it waits for the end of run() first).
+    BannerFetchResult takeResult();
+
+protected:
+    void run() override;
+
+private:
+    ConnectionSpec m_constr;
+    BannerPlace m_place;
+    Opener m_opener;
+    BannerFetchResult m_result;
+};
+
+} // namespace varendo
