@@ -10,7 +10,8 @@ namespace varendo::server::demo {
 void addMessagingSchedule(sqlite3 *db, const QDate &today)
 {
     const QDateTime midnight(today, QTime(0, 0));
-    const QDateTime inAnHour = QDateTime(today, QTime::currentTime()).addSecs(3600);
+    // The last minute of the day: not yet on the screen (the same data on every build of the day).
+    const QDateTime lateToday(today, QTime(23, 59));
     Stmt banner(db,
                 "INSERT INTO TB_BANNER(KONUM,BASLAMA_ZAMANI,BITIS_ZAMANI,RESIM,ARAMATEXT,MARKA,LINK,ISLINK,SIRA,ACIKLAMA) "
                 "VALUES(?,?,?,?,?,?,?,?,?,?)");
@@ -21,10 +22,9 @@ void addMessagingSchedule(sqlite3 *db, const QDate &today)
                encodeImage(drawBanner(QStringLiteral("SON GUN RADYATOR"), 3, 180, 360), "JPG", 85), "RADYATÖR", "", "", "A", 21,
                "Radyatörlerde son gün");
     // Starts later today: not shown yet.
-    if (inAnHour.date() == today)
-        banner.run("R", dts(inAnHour), dts(midnight.addDays(20)),
-                   encodeImage(drawBanner(QStringLiteral("AKSAM FIRSATI"), 5, 180, 360), "JPG", 85), "AKÜ", "", "", "A", 22,
-                   "Akşam fırsatı");
+    banner.run("R", dts(lateToday), dts(midnight.addDays(20)),
+               encodeImage(drawBanner(QStringLiteral("AKSAM FIRSATI"), 5, 180, 360), "JPG", 85), "AKÜ", "", "", "A", 22,
+               "Akşam fırsatı");
     // A damaged picture: the strip leaves it out.
     banner.run("L", dts(midnight.addDays(-1)), dts(midnight.addDays(10)), QByteArray("\xff\xd8\xff\xe0 damaged", 14), "FİLTRE", "",
                "", "A", 23, "Bozuk resim");
@@ -34,7 +34,7 @@ void addMessagingSchedule(sqlite3 *db, const QDate &today)
                 "VALUES(?,?,?,?,?,?,?,?,?)");
     footer.run(dts(midnight.addDays(-1)), dts(midnight), encodeImage(drawBanner(QStringLiteral("BUGUN SON GUN FILTRE SETI"), 4, 900, 90), "JPG", 85),
                "FİLTRE", "", "", "A", 10, "Filtre setinde son gün");
-    footer.run(dts(inAnHour), dts(midnight.addDays(30)), encodeImage(drawBanner(QStringLiteral("YAKINDA"), 0, 900, 90), "JPG", 85),
+    footer.run(dts(lateToday), dts(midnight.addDays(30)), encodeImage(drawBanner(QStringLiteral("YAKINDA"), 0, 900, 90), "JPG", 85),
                "", "", "", "A", 11, "Yakında");
 
     Stmt mesaj(db,

@@ -192,7 +192,9 @@ void TMessagingController::bannerTimer(BannerPlace p)
     if (m_down)
         return;
     Place &st = place(p);
-    if (st.worker) // a fetch is under way: its end restarts the timer
+    if (st.worker) // a fetch is under way: its end shows the new table
+        return;
+    if (!engine()) // not logged in (or the link is closed): nothing to fetch yet
         return;
     try {
         if (st.rotation.tick())
@@ -207,8 +209,8 @@ void TMessagingController::bannerTimer(BannerPlace p)
 void TMessagingController::startFetch(BannerPlace p)
 {
     Place &st = place(p);
-    if (QTimer *t = timer(st.timerName))
-        t->stop();
+    // The timer keeps running: its ticks pass while the worker fetches (see bannerTimer), and the
+    // pictures shown stay usable, since the worker fills a table of its own.
     if (!m_host.bannerConnection)
         throw DbError(QStringLiteral("No banner connection"));
     auto *worker = new TBannerThread(m_host.bannerConnection(), p, this);

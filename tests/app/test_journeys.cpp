@@ -76,6 +76,9 @@ public:
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
+                // The message at login: read, and clicked away.
+                if (w->objectName() == QLatin1String("frmBildirim") && w->isVisible())
+                    QTest::mouseClick(w, Qt::LeftButton);
                 auto *login = qobject_cast<TfrmGirisEkrani *>(w);
                 if (!login || !login->isVisible() || m_done)
                     continue;

@@ -90,10 +90,13 @@ struct Window {
         }
     }
 
-    MessagingHost host(Database &d, std::function<StatementEngine *()> engine = {})
+    std::unique_ptr<StatementEngine> mainLink;
+
+    MessagingHost host(Database &d)
     {
         MessagingHost h;
-        h.engine = std::move(engine);
+        mainLink = d.open(); // the window's own link: the strips fetch only after the login
+        h.engine = [this] { return mainLink.get(); };
         h.bannerConnection = [&d] { return d.spec(); };
         h.timer = [this](const QString &n) { return timers.value(n); };
         h.setTimerHandler = [this](const QString &n, std::function<void()> f) { handlers.insert(n, std::move(f)); };
