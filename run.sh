@@ -16,7 +16,8 @@ if [ ! -f "$VARENDO_HOME/installation.ini" ] && [ -x "$BUILD_DIR/bin/varendo-db"
 fi
 
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# Without a display: a virtual one, shared with a browser on 127.0.0.1 (the line printed says where).
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$BUILD_DIR/bin/varendo" "$@"
+  exec ./scripts/virtual-display.sh "$BUILD_DIR/bin/varendo" "$@"
 fi
 exec "$BUILD_DIR/bin/varendo" "$@"

@@ -10,7 +10,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev libxlsxwriter-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core x11vnc novnc websockify libxcb1-dev
   poppler-utils python3 python3-openpyxl ccache
   qt6-multimedia-dev
   clang libclang-rt-dev

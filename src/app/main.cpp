@@ -14,6 +14,7 @@
 #include "single_instance.h"
 #include "startup.h"
 #include "varendo_application.h"
+#include "web_page.h"
 
 #include <QApplication>
 #include <QFont>
@@ -55,11 +56,19 @@ int main(int argc, char *argv[])
     });
     InstallErrorHandler(app, window, module);
 
+    // The login dialog comes first, alone; the window shows once the login succeeded (it never opens
+    // without one). Until then closing the dialog must not end the program by itself: the start-up
+    // decides.
     window.resize(1400, 900);
-    window.showMaximized();
-    // The start-up runs once the window is on the screen (login dialog first).
+    app.setQuitOnLastWindowClosed(false);
     QTimer::singleShot(0, &window, [&] {
         StartupHooks hooks;
+        hooks.loggedIn = [&] {
+            window.showMaximized();
+            app.setQuitOnLastWindowClosed(true);
+        };
+        // The embedded browser's cache is emptied when the browser is first loaded.
+        hooks.clearWebCache = [] { WebPageView::clearCache(); };
         hooks.loadNotificationSound = [] { PreloadAlertSound(); }; // staff: the order alert's sound
         RunStartup(window, module, hooks);
     });

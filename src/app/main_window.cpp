@@ -152,11 +152,9 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     buildStatusBar();
     buildTimers();
 
-    buildSearchPage();
-    buildOrderPages();
-    buildFinancePages();
-    InstallCatalogueGroups(*this);
-    InstallCatalogueLists(*this);
+    // The work areas are built the first time one of their pages is shown or asked for (the
+    // start-up asks for the search's and the basket's after the login), not before the login dialog.
+    registerPageGroups();
     InstallMessaging(*this); // banners, messages, alerts, news line, salesperson notices
 
     m_dimming = new TFormArkaplan(this);
@@ -176,7 +174,72 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { setApplicationActive(state == Qt::ApplicationActive); });
-    showPage(QStringLiteral("tabArama"));
+    // The search page is the one shown first; its content comes when it is first needed.
+    selectPageQuietly(QStringLiteral("tabArama"));
+}
+
+void TfrmListeMain::registerPageGroups()
+{
+    // Each area fills several pages at once; any of them shown first builds the area.
+    const auto group = [this](void (TfrmListeMain::*build)(), std::initializer_list<const char *> pages) {
+        for (const char *name : pages)
+            setPageFactory(QString::fromLatin1(name), [this, build]() -> QWidget * {
+                (this->*build)();
+                return nullptr;
+            });
+    };
+    group(&TfrmListeMain::ensureSearchPage, {"tabArama", "tabStokListesi", "tabOemNumaralari"});
+    group(&TfrmListeMain::ensureOrderPages,
+          {"tabSepet", "tab_bekleyensiparistakibi", "tab_onaylanmissiparistakibi", "tabSiparisOnay", "tabSdIrsaliye",
+           "tabSdSiparisKapama", "tabSdBakiyeIslem", "tabPlsSiparisBakiye", "tab_SiparisBakiye", "tabPosDuyuru", "tabPos",
+           "tabPos2", "tabPosMakbuz"});
+    group(&TfrmListeMain::ensureFinancePages,
+          {"tabCariHareket", "tabEvrakListesi", "tabBABS", "tabBankaHesaplari", "tabPuan", "tabPlsTahsilat",
+           "tabPlsBolgeYaslandirma"});
+    // The actions that belong to an area bring it along.
+    setActionHandler(QStringLiteral("btnVade"), [this] { financePages()->OrtalamaVadeHesabi(); });
+}
+
+void TfrmListeMain::ensureSearchPage()
+{
+    if (m_searchBuilt)
+        return;
+    m_searchBuilt = true;
+    buildSearchPage();
+    // What is wired between the search, the basket and order lists and the catalogue's dialogs comes
+    // with the search page (the first page the user sees after the login).
+    ensureOrderPages();
+    InstallCatalogueGroups(*this);
+    InstallCatalogueLists(*this);
+}
+
+void TfrmListeMain::ensureOrderPages()
+{
+    if (m_ordersBuilt)
+        return;
+    m_ordersBuilt = true;
+    buildOrderPages();
+}
+
+void TfrmListeMain::ensureFinancePages()
+{
+    if (m_financeBuilt)
+        return;
+    m_financeBuilt = true;
+    buildFinancePages();
+}
+
+void TfrmListeMain::selectPageQuietly(const QString &name)
+{
+    QWidget *p = m_pages.value(name);
+    if (!p) {
+        ReportNameMiss(QStringLiteral("page"), name, kWindowName);
+        return;
+    }
+    const QSignalBlocker blocker(m_workArea);
+    m_workArea->setCurrentWidget(p);
+    if (QToolButton *b = m_buttons.value(m_pageOfButton.key(name)))
+        b->setChecked(true);
 }
 
 TfrmListeMain::~TfrmListeMain()
@@ -229,32 +292,30 @@ void TfrmListeMain::runAction(const QString &name)
         showPage(QStringLiteral("tabSepet"));
     else if (name == QLatin1String("actTemizle")) {
         showPage(QStringLiteral("tabArama"));
-        if (m_arama)
-            m_arama->Temizle();
+        searchPage()->Temizle();
     } else if (name == QLatin1String("ackHizliArama")) {
         showPage(QStringLiteral("tabArama"));
-        if (m_arama)
-            m_arama->HizliAramayaGit();
-    } else if (name == QLatin1String("ackIskonto") && m_arama && currentPageName() == QLatin1String("tabArama"))
-        m_arama->UrunPaneliniDegistir();
-    else if (name == QLatin1String("ackResim") && m_arama && currentPageName() == QLatin1String("tabArama"))
-        m_arama->ResimGoster(false);
+        searchPage()->HizliAramayaGit();
+    } else if (name == QLatin1String("ackIskonto") && currentPageName() == QLatin1String("tabArama"))
+        searchPage()->UrunPaneliniDegistir();
+    else if (name == QLatin1String("ackResim") && currentPageName() == QLatin1String("tabArama"))
+        searchPage()->ResimGoster(false);
     else if (name == QLatin1String("ackCalculator"))
         startCalculator();
     else if (name == QLatin1String("ackCariSecim") && m_module && m_loggedIn) {
         // The basket page holds the whole flow (clearing the search, the link check, the lock messages).
-        if (m_orderPages.basket)
-            m_orderPages.basket->chooseCustomer();
+        if (TBasketPage *basket = basketPage())
+            basket->chooseCustomer();
         else
             chooseCustomer();
     }
-    else if (m_orderPages.basket && m_module && m_loggedIn
+    else if (m_module && m_loggedIn && basketPage()
              && (name == QLatin1String("ackMusteriSepetSecim") || name == QLatin1String("ackSepetSecim")
                  || name == QLatin1String("ackTumSepetSecim"))) {
         const BasketLookup kind = name == QLatin1String("ackMusteriSepetSecim") ? BasketLookup::rbMusteriAcikSepet
                                   : name == QLatin1String("ackSepetSecim")      ? BasketLookup::rbPlsAcikSepet
                                                                                 : BasketLookup::rbTumAcikSepet;
-        m_orderPages.basket->openBasketLookup(kind);
+        basketPage()->openBasketLookup(kind);
     }
     else if (name == QLatin1String("btnPasswordChange") && m_module && m_loggedIn) {
         TfrmUserPasswordChange dialog(*m_module, m_user, this);
@@ -286,7 +347,7 @@ void TfrmListeMain::buildSearchPage()
     arama->setAktifSureKaynagi([this] { return activeTimeText(); });
     arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });
     arama->setSepetKopyala([this] {
-        if (currentPageName() != QLatin1String("tabSepet") || !m_orderPages.basket)
+        if (currentPageName() != QLatin1String("tabSepet") || !m_ordersBuilt || !m_orderPages.basket)
             return false;
         m_orderPages.basket->copyCell();
         return true;
@@ -304,6 +365,12 @@ void TfrmListeMain::buildSearchPage()
     arama->ResimKisayolunuBirak();
     // Double click / Enter on a result row.
     connect(arama, &TAramaSayfasi::siparisEkle, this, &TfrmListeMain::SiparisEkle);
+    // Stock movements of the focused product (the finance area, built when first asked for).
+    auto stokAdi = [arama] { return arama->grid()->currentValue(QStringLiteral("STOK_ADI")).toString(); };
+    connect(arama, &TAramaSayfasi::cariBazdaStokHareketIstendi, this,
+            [this, stokAdi](const QString &kod) { financePages()->StokHareketAc(kod, stokAdi(), true); });
+    connect(arama, &TAramaSayfasi::stokHareketIstendi, this,
+            [this, stokAdi](const QString &kod) { financePages()->StokHareketAc(kod, stokAdi(), false); });
     connect(this, &TfrmListeMain::customerShown, this, &TfrmListeMain::refreshForCustomer);
 }
 
@@ -336,27 +403,18 @@ void TfrmListeMain::buildOrderPages()
             const QStringList fragments = restriction.isEmpty() ? QStringList() : QStringList{restriction};
             return TRehber::RehberCreate(type, false, fragments, this);
         };
-        hooks.clearSearch = [this] {
-            if (m_arama)
-                m_arama->Temizle();
-        };
+        hooks.clearSearch = [this] { searchPage()->Temizle(); };
         hooks.checkLink = [this] { return m_module && m_module->BaglantiKontrol(); };
         // The quantity dialog shows what the search grid shows; the basket's hints read the legend.
         hooks.searchGridView = [this] { return searchGridView(); };
-        hooks.arayinizCaption = [this] { return m_arama ? m_arama->arayinizCaption() : QString(); };
+        hooks.arayinizCaption = [this] { return searchPage()->arayinizCaption(); };
         // The account's warnings before an order is sent and after a salesperson's customer choice.
-        hooks.overdueWarning = [this] {
-            if (m_finance)
-                m_finance->VadeKontrol();
-        };
+        hooks.overdueWarning = [this] { financePages()->VadeKontrol(); };
         hooks.afterCustomerChosen = [this] { DueWarnings(); };
     };
     // Order tracking and approval: the ERP link, the window state and the approval timer.
     m_orderHost.erpLink = [this]() -> StatementEngine * { return m_module ? &m_module->openNetsis() : nullptr; };
-    m_orderHost.showAging = [this](const QString &cariKodu) {
-        if (m_finance)
-            m_finance->YaslandirmaRaporu(cariKodu);
-    };
+    m_orderHost.showAging = [this](const QString &cariKodu) { financePages()->YaslandirmaRaporu(cariKodu); };
     m_orderHost.applicationActive = [this] { return applicationActive(); };
     m_orderHost.currentSubPage = [this](const QString &page) { return currentSubPageName(page); };
     m_orderHost.timer = [this](const QString &name) { return windowTimer(name); };
@@ -388,20 +446,38 @@ void TfrmListeMain::buildOrderPages()
         if (page == QLatin1String("tabSepet"))
             sepet->openBasket();
     });
-    setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
+    if (!m_basketLines) // one given before the area was built stays
+        setBasketLineCounter([sepet] { return sepet->basketHasLinesAtClose() ? sepet->lineCount() : 0; });
 }
 
-TAramaSayfasi *TfrmListeMain::searchPage() const { return m_arama; }
-TBasketPage *TfrmListeMain::basketPage() const { return m_orderPages.basket; }
-TPaymentPages *TfrmListeMain::paymentPages() const { return m_orderPages.payment; }
-TFinancePages *TfrmListeMain::financePages() const { return m_finance; }
+TAramaSayfasi *TfrmListeMain::searchPage() const
+{
+    const_cast<TfrmListeMain *>(this)->ensureSearchPage();
+    return m_arama;
+}
+
+TBasketPage *TfrmListeMain::basketPage() const
+{
+    const_cast<TfrmListeMain *>(this)->ensureOrderPages();
+    return m_orderPages.basket;
+}
+
+TPaymentPages *TfrmListeMain::paymentPages() const
+{
+    const_cast<TfrmListeMain *>(this)->ensureOrderPages();
+    return m_orderPages.payment;
+}
+
+TFinancePages *TfrmListeMain::financePages() const
+{
+    const_cast<TfrmListeMain *>(this)->ensureFinancePages();
+    return m_finance;
+}
 
 SearchGridView TfrmListeMain::searchGridView() const
 {
     SearchGridView v;
-    if (!m_arama)
-        return v;
-    DataGrid *g = m_arama->grid();
+    DataGrid *g = searchPage()->grid();
     auto shown = [g](const char *name) { return g->isColumnVisible(QString::fromLatin1(name)); };
     auto caption = [g](const char *name) {
         const int c = g->findColumn(QString::fromLatin1(name));
@@ -439,52 +515,44 @@ void TfrmListeMain::buildFinancePages()
     host.window = [this]() -> QWidget * { return this; };
     m_finance = new TFinancePages(m_props, m_user, host, this);
     m_finance->install();
-    setActionHandler(QStringLiteral("btnVade"), [this] { m_finance->OrtalamaVadeHesabi(); });
-    if (m_arama) {
-        auto stokAdi = [this] { return m_arama->grid()->currentValue(QStringLiteral("STOK_ADI")).toString(); };
-        connect(m_arama, &TAramaSayfasi::cariBazdaStokHareketIstendi, this,
-                [this, stokAdi](const QString &kod) { m_finance->StokHareketAc(kod, stokAdi(), true); });
-        connect(m_arama, &TAramaSayfasi::stokHareketIstendi, this,
-                [this, stokAdi](const QString &kod) { m_finance->StokHareketAc(kod, stokAdi(), false); });
-    }
 }
 
 void TfrmListeMain::DueWarnings()
 {
-    if (!m_finance || !m_module || !m_module->dbSirket())
+    if (!m_module || !m_module->dbSirket())
         return;
-    m_finance->VadeKontrol();
-    m_finance->CekSenetUyari();
+    financePages()->VadeKontrol();
+    financePages()->CekSenetUyari();
 }
 
 void TfrmListeMain::SiparisEkle(const QString &stokKodu, const QString &gonderimYeri)
 {
-    if (!m_orderPages.basket || !m_loggedIn)
+    if (!m_loggedIn || !basketPage())
         return;
-    m_orderPages.basket->SiparisEkle(stokKodu, gonderimYeri);
+    basketPage()->SiparisEkle(stokKodu, gonderimYeri);
     if (currentPageName() == QLatin1String("tabSepet"))
-        m_orderPages.basket->openBasket();
+        basketPage()->openBasket();
 }
 
 void TfrmListeMain::refreshForCustomer()
 {
-    if (m_arama && !m_arama->property("hazir").toBool() && m_module && m_module->dbSirket()) {
-        m_arama->setProperty("hazir", true);
-        m_arama->LookupYukle();
+    TAramaSayfasi *arama = searchPage();
+    if (!arama->property("hazir").toBool() && m_module && m_module->dbSirket()) {
+        arama->setProperty("hazir", true);
+        arama->LookupYukle();
     }
-    if (m_arama && m_module)
-        m_arama->setBaglantiId(m_module->baglantiId());
-    if (currentPageName() == QLatin1String("tabSepet")) {
-        if (m_orderPages.basket)
-            m_orderPages.basket->openBasket();
-    } else if (m_arama) {
-        m_arama->MusteriDegisti(false);
-    }
+    if (m_module)
+        arama->setBaglantiId(m_module->baglantiId());
+    if (currentPageName() == QLatin1String("tabSepet"))
+        basketPage()->openBasket();
+    else
+        arama->MusteriDegisti(false);
 }
 
 void TfrmListeMain::ApplySecondPaymentSystem()
 {
     if (m_module && m_module->dbSirket())
+        ensureOrderPages();
         varendo::ApplySecondPaymentSystem(m_orderPages, m_orderHost);
 }
 
@@ -991,8 +1059,8 @@ void TfrmListeMain::showPage(const QString &name, const QString &subPage)
 
 void TfrmListeMain::onToolButton(const QString &page)
 {
-    if (page == QLatin1String("tabFinans") && m_finance) {
-        m_finance->btnFinansClick();
+    if (page == QLatin1String("tabFinans")) {
+        financePages()->btnFinansClick();
         return;
     }
     if (page == QLatin1String("tabFinans")) {
@@ -1001,8 +1069,8 @@ void TfrmListeMain::onToolButton(const QString &page)
                                                                          : QStringLiteral("tabBankaHesaplari"));
         return;
     }
-    if (page == QLatin1String("tabSanalPOS") && m_orderPages.payment) {
-        m_orderPages.payment->btnSanalPosClick(); // brings its sub-page to front itself
+    if (page == QLatin1String("tabSanalPOS") && paymentPages()) {
+        paymentPages()->btnSanalPosClick(); // brings its sub-page to front itself
         return;
     }
     showPage(page);
@@ -1271,17 +1339,16 @@ void TfrmListeMain::applyServerSettingsRow(const ServerSettingsEffects &e)
     setWidgetVisible(QStringLiteral("pnlFooter"), e.AltBanner);
     setWidgetVisible(QStringLiteral("pnlIskonto"), e.FiyatSekmesi);
     setWidgetVisible(QStringLiteral("pnlBanner"), e.UstBanner);
-    if (m_orderPages.payment) {
+    if (paymentPages()) {
         // PosExternal hides the embedded browser and its refresh button.
         m_orderPages.payment->applySettings();
         if (!e.PosImage.isEmpty())
             m_orderPages.payment->setPosImage(e.PosImage);
     }
     // Search presentation: captions, row colours, the product panel (F12) and the start view.
-    if (m_arama)
-        m_arama->SunucuAyarlariniUygula(e);
+    searchPage()->SunucuAyarlariniUygula(e);
     // Basket: the shipping places and the satisfiable totals.
-    if (TBasketPage *sepet = m_orderPages.basket) {
+    if (TBasketPage *sepet = basketPage()) {
         sepet->setSatisfiableTotalsShown(e.SepetKarsilanabilir);
         if (m_module && m_module->dbSirket())
             sepet->fillBranches(LoadBranches(*m_module->dbSirket(), m_props.IsCokluSube), m_props.IsCokluSube);
@@ -1362,6 +1429,8 @@ void TfrmListeMain::ApplyPermissions(const CariYetki &y)
 
 void TfrmListeMain::ApplyDefaults()
 {
+    // The basket's columns get their captions here: the order area comes with the start-up.
+    ensureOrderPages();
     // Captions of the stock-state and discount columns from the server's names.
     const QStringList stockCaptions = {m_props.StokDurumCaption, m_props.StokDurumCaption1, m_props.StokDurumCaption2,
                                        m_props.StokDurumCaption3};
@@ -1424,10 +1493,8 @@ void TfrmListeMain::GetGridValues()
         row = q.exec();
     }
     // The search page knows its columns and the product panel's rate fields.
-    if (m_arama) {
-        m_arama->KolonBayraklariniUygula(row);
-        m_arama->PuanKolonlari(m_props.PuanUygulamasi, m_props.PuanDeger);
-    }
+    searchPage()->KolonBayraklariniUygula(row);
+    searchPage()->PuanKolonlari(m_props.PuanUygulamasi, m_props.PuanDeger);
     ApplyColumnFlags(PlanColumnFlags(row, m_props.StokDurum, m_props.PuanUygulamasi, m_props.PuanDeger));
 }
 
@@ -1680,6 +1747,13 @@ bool TfrmListeMain::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         UpdateDimming();
+    // The page on the screen is never left waiting (the first showing of the window).
+    if (event->type() == QEvent::Show && m_workArea && m_workArea->currentWidget()) {
+        const QString current = m_workArea->currentWidget()->objectName();
+        buildPage(current);
+        if (QTabWidget *tabs = m_subTabs.value(current); tabs && tabs->currentWidget())
+            buildPage(tabs->currentWidget()->objectName());
+    }
     return QMainWindow::event(event);
 }
 

@@ -238,6 +238,13 @@ private:
     void buildSearchPage();
     void buildOrderPages();
     void buildFinancePages();
+    // The work areas, each built once, the first time one of its pages or objects is needed.
+    void registerPageGroups();
+    void ensureSearchPage();
+    void ensureOrderPages();
+    void ensureFinancePages();
+    // Makes a page the current one (button pressed) without building it.
+    void selectPageQuietly(const QString &name);
     // After a customer change: the basket when it is shown, else the search again (or cleared).
     void refreshForCustomer();
 
@@ -287,6 +294,9 @@ private:
     OrderPagesHost m_orderHost;
     OrderPages m_orderPages;
     TFinancePages *m_finance = nullptr;
+    bool m_searchBuilt = false;
+    bool m_ordersBuilt = false;
+    bool m_financeBuilt = false;
 };
 
 // Turns a Windows colour value ($BBGGRR) into a colour.

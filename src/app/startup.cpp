@@ -58,6 +58,8 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
         endProgram(window, hooks);
         return false;
     }
+    if (hooks.loggedIn)
+        hooks.loggedIn();
 
     // 2. Obligatory password change.
     if (forcedChange) {

@@ -14,6 +14,8 @@ class TfrmListeMain;
 struct StartupHooks {
     // The login dialog; true when the login flag is set afterwards. Default: TfrmGirisEkrani.
     std::function<bool(bool *forcedPasswordChange)> login;
+    // Right after a successful login, before the rest of the start-up (the program shows its window).
+    std::function<void()> loggedIn;
     // The obligatory password change. Default: TfrmUserPasswordChange in obligatory mode.
     std::function<void()> obligatoryPasswordChange;
     // The salesperson's customer choice (lookup of customers); empty when nothing was chosen.

@@ -59,7 +59,8 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
 {
     const QByteArray path = QFile::encodeName(fileName);
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    // Rows go straight to the file as they are written: a long list needs no memory for its cells.
+    options.constant_memory = LXW_TRUE;
     options.tmpdir = nullptr;
     lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
     if (!workbook) {
@@ -90,10 +91,17 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
     const QString defaultDate = MaskToSpreadsheetFormat(QString::fromLatin1(kDateMask));
     const QString defaultDateTime = QStringLiteral("dd.mm.yyyy hh:mm:ss");
 
+    // Per column, once: the field, and the cell formats of its numbers and dates.
     QVector<int> fieldIndex;
+    QVector<lxw_format *> numberFormat, dateFormat;
+    QVector<bool> numberMask;
     for (int c = 0; c < columns.size(); ++c) {
         const GridColumn &col = columns.at(c);
         fieldIndex << (col.fieldName.isEmpty() ? -1 : rows.columnIndex(col.fieldName));
+        const bool dateMask = IsDateMask(col.displayFormat);
+        numberMask << (!col.displayFormat.isEmpty() && !dateMask);
+        numberFormat << (numberMask.last() ? formatFor(MaskToSpreadsheetFormat(col.displayFormat)) : nullptr);
+        dateFormat << (dateMask ? formatFor(MaskToSpreadsheetFormat(col.displayFormat)) : nullptr);
         worksheet_write_string(sheet, 0, lxw_col_t(c), col.caption.toUtf8().constData(), header);
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(6.0, col.width / 7.0), nullptr);
     }
@@ -129,24 +137,22 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
             }
             if (isDateValue(v)) {
                 const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-                QString code = IsDateMask(col.displayFormat) ? MaskToSpreadsheetFormat(col.displayFormat)
-                                                             : (dt.time() == QTime(0, 0) ? defaultDate : defaultDateTime);
+                lxw_format *f = dateFormat.at(c) ? dateFormat.at(c)
+                                                 : formatFor(dt.time() == QTime(0, 0) ? defaultDate : defaultDateTime);
                 lxw_datetime when = toLxw(dt);
-                worksheet_write_datetime(sheet, out, oc, &when, formatFor(code));
+                worksheet_write_datetime(sheet, out, oc, &when, f);
                 continue;
             }
-            const bool numberMask = !col.displayFormat.isEmpty() && !IsDateMask(col.displayFormat);
             if (IsNumericValue(v)) {
-                worksheet_write_number(sheet, out, oc, v.toDouble(),
-                                       numberMask ? formatFor(MaskToSpreadsheetFormat(col.displayFormat)) : nullptr);
+                worksheet_write_number(sheet, out, oc, v.toDouble(), numberFormat.at(c));
                 continue;
             }
             const QString text = v.toString();
-            if (numberMask) {
+            if (numberMask.at(c)) {
                 bool ok = false;
                 const double d = text.trimmed().toDouble(&ok);
                 if (ok) {
-                    worksheet_write_number(sheet, out, oc, d, formatFor(MaskToSpreadsheetFormat(col.displayFormat)));
+                    worksheet_write_number(sheet, out, oc, d, numberFormat.at(c));
                     continue;
                 }
             }

@@ -6,6 +6,9 @@
 #include "program_user.h"
 #include "properties.h"
 #include "varendo_application.h"
+#include "basket_page.h"
+#include "search_page.h"
+#include "web_page.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -71,6 +74,9 @@ private Q_SLOTS:
         TfrmListeMain w(props, user);
         w.resize(900, 600);
         w.show();
+        // The program's own areas first, so that none of them fills the test's page afterwards.
+        w.searchPage();
+        w.buildPendingPages();
         int runs = 0;
         w.setPageFactory(page, countingFactory(runs, page));
         QCOMPARE(runs, 0);
@@ -134,11 +140,37 @@ private Q_SLOTS:
         QVERIFY(w.isPageBuilt(QStringLiteral("tabKampanyalar")) && w.isPageBuilt(QStringLiteral("tabDuyurular")));
     }
 
+    void workAreasWaitForTheirFirstUse()
+    {
+        // Before the login nothing but the shell exists; each area comes when it is needed, once.
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        for (const char *name : {"tabArama", "tabStokListesi", "tabSepet", "tabSiparisOnay", "tabPos", "tabCariHareket"})
+            QVERIFY2(!w.isPageBuilt(QString::fromLatin1(name)), name);
+        QVERIFY(!w.findChild<TAramaSayfasi *>());
+        QVERIFY(!w.findChild<TBasketPage *>());
+        QCOMPARE(w.currentPageName(), QStringLiteral("tabArama"));
+        QVERIFY(w.toolButton(QStringLiteral("btnArama"))->isChecked());
+
+        QVERIFY(w.searchPage());
+        QVERIFY(w.isPageBuilt(QStringLiteral("tabStokListesi")));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("edtHizliArama")));
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabCariHareket")));
+        w.toolButton(QStringLiteral("btnFinans"))->click();
+        QVERIFY(w.isPageBuilt(QStringLiteral("tabCariHareket")));
+        QCOMPARE(w.findChildren<TAramaSayfasi *>().size(), 1);
+        // No web page was opened: the browser's library is not loaded.
+        QVERIFY(!WebPageView::browserLoaded());
+    }
+
     void namesThatExistNowhereAreStillMisses()
     {
         TProperties props;
         TProgramUser user;
         TfrmListeMain w(props, user);
+        w.searchPage();
+        w.buildPendingPages();
         int runs = 0;
         w.setPageFactory(QStringLiteral("tabKatalog"), countingFactory(runs, QStringLiteral("tabKatalog")));
         ClearNameMisses();

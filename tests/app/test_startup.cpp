@@ -236,6 +236,7 @@ private Q_SLOTS:
         }
         Program p;
         bool typed = false;
+        bool aloneAtLogin = false;
         QTimer driver;
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, this, [&] {
@@ -244,6 +245,9 @@ private Q_SLOTS:
                 if (!dialog || !dialog->isVisible() || typed)
                     continue;
                 typed = true;
+                // The login dialog comes first, alone: no window behind it, no work area built yet.
+                aloneAtLogin = !p.window.isVisible() && !p.window.isPageBuilt(QStringLiteral("tabArama"))
+                               && !p.window.isPageBuilt(QStringLiteral("tabSepet"));
                 dialog->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(QStringLiteral("DEMO01"));
                 dialog->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
                 dialog->findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
@@ -253,9 +257,16 @@ private Q_SLOTS:
         StartupHooks hooks;
         bool terminated = false;
         hooks.terminate = [&] { terminated = true; };
+        int shown = 0;
+        hooks.loggedIn = [&] {
+            ++shown;
+            p.window.show();
+        };
         const bool started = RunStartup(p.window, p.module, hooks);
         driver.stop();
         QVERIFY(typed);
+        QVERIFY(aloneAtLogin);
+        QCOMPARE(shown, 1);
         QVERIFY2(started, qPrintable(presenter.messages().join(QStringLiteral(" | "))));
         QVERIFY(!terminated);
         QVERIFY(p.window.loginFlag());
