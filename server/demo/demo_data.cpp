@@ -2,6 +2,7 @@
 
 #include "demo/demo_builder.h"
 #include "demo/demo_equivalents.h"
+#include "demo/demo_delivery.h"
 #include "demo/demo_names.h"
 #include "demo/demo_pictures.h"
 #include "text_codec.h"
@@ -392,6 +393,9 @@ void Builder::run()
     buildAccounts();
     progress(92, QStringLiteral("Çek senet, ziyaret, tahsilat"));
     buildFinanceExtras();
+    BuildDeliveryDemo(m_db);                                     // "P" lines, type 1/3 and "Y" orders
+    BuildOverdueLimitDemo(m_db, QStringLiteral("DEMO02"), m_today); // overdue exactly at the warning limit
+    BuildEDocumentSetting(m_db);
     progress(95, QStringLiteral("Mesajlar ve bannerlar"));
     buildMessaging();
     progress(97, QStringLiteral("Oturum ve arama kayıtları"));

@@ -512,7 +512,18 @@ void TFrmFaturaDetay::eBelgeGetir()
         uuid = q.text(u"UUID");
         tip = q.text(u"TIP");
     }
-    QDesktopServices::openUrl(QUrl(EBelgeAdresi(m_props.MusteriID, uuid, tip)));
+    EBelgeGoster(m_db, m_props.MusteriID, uuid, tip, this);
+}
+
+void EBelgeGoster(StatementEngine &db, const QString &musteriId, const QString &uuid, const QString &tip, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    const QString host = EBelgeSunucusu(db);
+    if (!GuvenliWebAdresi(host)) {
+        ShowMessageForm(EBelgeAdresYok, MessageAttention);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(EBelgeAdresi(host, musteriId, uuid, tip)));
 }
 
 void FaturaDetayGoster(StatementEngine &db, const TProperties &props, const QString &faturaNo, const QString &cariKodu,
