@@ -121,6 +121,25 @@ QString written(sqlite3 *db)
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 
+// The closing statements carry their values as text, so each is a new statement to SQLite: the bare
+// side that matches compiles each one too (prepare, step, finalize).
+double bareCompiled(sqlite3 *db, const QList<QByteArray> &statements)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QByteArray &sql : statements) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare prepare failed: %s\n", sqlite3_errmsg(db));
+            std::exit(2);
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -235,7 +254,8 @@ int main(int argc, char **argv)
     recorder.stop();
     const QString clientClosed = written(db);
     BareReplay bareClose(db, recorder.statements());
-    QList<double> close, bareCloseTimes;
+    const QList<QByteArray> closingStatements = recorder.statements();
+    QList<double> close, bareCloseTimes, bareCompiledTimes;
     for (int r = 0; r < std::max(3, runs / 2); ++r) {
         resetState(db);
         QElapsedTimer t;
@@ -250,10 +270,18 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the bare statements closed other lines than the client\n");
             return 3;
         }
+        resetState(db);
+        bareCompiledTimes << bareCompiled(db, closingStatements);
+        if (written(db) != clientClosed) {
+            std::fprintf(stderr, "the compiled bare statements closed other lines than the client\n");
+            return 3;
+        }
     }
     std::printf("closing %d order lines (two statements a line): median %.2f ms   "
-                "[bare: its %d statements through sqlite3, same lines closed (%s), %.2f ms; x%.1f]\n",
-                NoteLines, median(close), bareClose.size(), qPrintable(clientClosed), median(bareCloseTimes),
+                "[bare: its %d statements through sqlite3, same lines closed (%s): compiled each time as the new texts "
+                "they are %.2f ms, x%.1f; prepared once %.2f ms, x%.1f]\n",
+                NoteLines, median(close), bareClose.size(), qPrintable(clientClosed), median(bareCompiledTimes),
+                ratio(median(close), median(bareCompiledTimes)), median(bareCloseTimes),
                 ratio(median(close), median(bareCloseTimes)));
     resetState(db);
     return 0;

@@ -394,7 +394,8 @@ void Builder::run()
     progress(92, QStringLiteral("Çek senet, ziyaret, tahsilat"));
     buildFinanceExtras();
     BuildDeliveryDemo(m_db);                                     // "P" lines, type 1/3 and "Y" orders
-    BuildOverdueLimitDemo(m_db, QStringLiteral("DEMO02"), m_today); // overdue exactly at the warning limit
+    BuildOverdueDemo(m_db, QStringLiteral("DEMO04"), m_today, 2250.40); // over the warning limit
+    BuildOverdueDemo(m_db, QStringLiteral("DEMO02"), m_today, 0.0);     // exactly at it
     BuildEDocumentSetting(m_db);
     progress(95, QStringLiteral("Mesajlar ve bannerlar"));
     buildMessaging();

@@ -71,9 +71,9 @@ double setting(sqlite3 *db, const char *sql)
 
 } // namespace
 
-double BuildOverdueLimitDemo(sqlite3 *db, const QString &cariKod, const QDate &today)
+double BuildOverdueDemo(sqlite3 *db, const QString &cariKod, const QDate &today, double aboveLimit)
 {
-    const qint64 limit = cents(setting(db, "SELECT VADE_ALTLIMIT FROM TB_AYARLAR"));
+    const qint64 limit = cents(setting(db, "SELECT VADE_ALTLIMIT FROM TB_AYARLAR")) + cents(aboveLimit);
     const int days = int(setting(db, "SELECT VADE_GECMISGUN FROM TB_AYARLAR"));
     const Account a = readAccount(db, cariKod, today, days);
     const qint64 now = std::min(a.balance - a.current, a.overdueDebits);

@@ -14,9 +14,9 @@ namespace varendo::server::demo {
 void BuildDeliveryDemo(sqlite3 *db);
 
 // Brings `cariKod`'s overdue debt (older than the settings' VADE_GECMISGUN days, as the due-date check
-// reckons it on `today`) to exactly VADE_ALTLIMIT with one movement: a collection when it is above,
-// an old invoice when below. Returns the overdue amount afterwards.
-double BuildOverdueLimitDemo(sqlite3 *db, const QString &cariKod, const QDate &today);
+// reckons it on `today`) to exactly VADE_ALTLIMIT + `aboveLimit` with one movement: a collection when
+// it is above, an old opening balance when below. Returns the overdue amount afterwards.
+double BuildOverdueDemo(sqlite3 *db, const QString &cariKod, const QDate &today, double aboveLimit);
 
 // The demo's e-document viewer address in the server settings.
 void BuildEDocumentSetting(sqlite3 *db);

@@ -82,10 +82,12 @@ TablePagination PaintTableReport(const ReportTable &t, const QString &pageFooter
     // the columns' shares; when even that does not fit, by the shares alone.
     const int cols = int(t.columns.size());
     std::vector<double> colX(cols + 1, Margin);
+    // Every cell is measured once (shaping text is the costly part of laying a long table out).
+    std::vector<float> advance(size_t(t.rows.size()) * size_t(cols), 0.0f);
+    auto advanceOf = [&](qsizetype row, int c) { return double(advance[size_t(row) * size_t(cols) + size_t(c)]); };
     {
         std::vector<double> whole(cols, 0.0), words(cols, 0.0);
-        auto measure = [&](const QFontMetricsF &m, const QString &text, int c) {
-            const double adv = m.horizontalAdvance(text);
+        auto measure = [&](const QFontMetricsF &m, const QString &text, int c, double adv) {
             whole[c] = std::max(whole[c], adv + 2 * PadH);
             if (adv + 2 * PadH <= words[c])
                 return;
@@ -97,11 +99,18 @@ TablePagination PaintTableReport(const ReportTable &t, const QString &pageFooter
             }
         };
         for (int c = 0; c < cols; ++c)
-            measure(fmBold, t.columns.at(c).caption, c);
-        for (const ReportRow &r : t.rows)
-            for (int c = 0; c < cols && c < r.cells.size(); ++c)
-                if (!r.cells.at(c).isEmpty())
-                    measure(r.total ? fmBold : fm, r.cells.at(c), c);
+            measure(fmBold, t.columns.at(c).caption, c, fmBold.horizontalAdvance(t.columns.at(c).caption));
+        for (qsizetype i = 0; i < t.rows.size(); ++i) {
+            const ReportRow &r = t.rows.at(i);
+            const QFontMetricsF &m = r.total ? fmBold : fm;
+            for (int c = 0; c < cols && c < r.cells.size(); ++c) {
+                if (r.cells.at(c).isEmpty())
+                    continue;
+                const double adv = m.horizontalAdvance(r.cells.at(c));
+                advance[size_t(i) * size_t(cols) + size_t(c)] = float(adv);
+                measure(m, r.cells.at(c), c, adv);
+            }
+        }
         double shares = 0;
         for (const ReportColumn &c : t.columns)
             shares += c.width;
@@ -117,7 +126,7 @@ TablePagination PaintTableReport(const ReportTable &t, const QString &pageFooter
         colX[cols] = width - Margin;
     }
     auto colWidth = [&](int c) { return colX[c + 1] - colX[c] - 2 * PadH; };
-    auto fits = [&](const QFontMetricsF &m, const QString &text, int c) { return m.horizontalAdvance(text) <= colWidth(c); };
+    auto fits = [&](qsizetype row, int c) { return advanceOf(row, c) <= colWidth(c) + 0.01; };
     auto wrapFlags = [&](int c) { return int(Qt::TextWordWrap) | int(t.columns.at(c).right ? Qt::AlignRight : Qt::AlignLeft); };
 
     const double captionH = cols == 0 ? 0.0 : fmBold.height() + 2 * CaptionPadV + 1;
@@ -128,7 +137,7 @@ TablePagination PaintTableReport(const ReportTable &t, const QString &pageFooter
         const QFontMetricsF &m = r.total ? fmBold : fm;
         double h = m.height();
         for (int c = 0; c < cols && c < r.cells.size(); ++c)
-            if (!fits(m, r.cells.at(c), c) && r.cells.at(c).contains(u' '))
+            if (!fits(i, c) && r.cells.at(c).contains(u' '))
                 h = std::max(h, m.boundingRect(QRectF(0, 0, colWidth(c), 1e6), wrapFlags(c), r.cells.at(c)).height());
         rowH[i] = h + 2 * PadV;
     }
@@ -152,16 +161,18 @@ TablePagination PaintTableReport(const ReportTable &t, const QString &pageFooter
     painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
     const QColor gridCaption(0xd9, 0xd9, 0xd9), gridLine(0x99, 0x99, 0x99), captionLine(0x55, 0x55, 0x55);
 
-    auto drawCells = [&](const QStringList &cells, double top, double h, const QFontMetricsF &m) {
+    auto drawCells = [&](qsizetype row, double top, double h, const QFontMetricsF &m) {
+        const QStringList &cells = t.rows.at(row).cells;
         for (int c = 0; c < cols && c < cells.size(); ++c) {
             const QString &text = cells.at(c);
             if (text.isEmpty())
                 continue;
             // One line when it fits; a text without spaces that does not fit is cut with "…"; the
             // rest wraps within the column (the row is as tall as its tallest cell).
-            if (fits(m, text, c) || !text.contains(u' ')) {
-                const QString shown = fits(m, text, c) ? text : m.elidedText(text, Qt::ElideRight, colWidth(c));
-                const double adv = m.horizontalAdvance(shown);
+            const bool whole = fits(row, c);
+            if (whole || !text.contains(u' ')) {
+                const QString shown = whole ? text : m.elidedText(text, Qt::ElideRight, colWidth(c));
+                const double adv = whole ? advanceOf(row, c) : m.horizontalAdvance(shown);
                 const double x = t.columns.at(c).right ? colX[c + 1] - PadH - adv : colX[c] + PadH;
                 painter.drawText(QPointF(x, top + PadV + m.ascent()), shown);
             } else {
@@ -222,7 +233,7 @@ TablePagination PaintTableReport(const ReportTable &t, const QString &pageFooter
                     painter.drawLine(QPointF(colX[0], top), QPointF(colX[cols], top));
                     painter.setPen(Qt::black);
                 }
-                drawCells(r.cells, top, rowH[i], r.total ? fmBold : fm);
+                drawCells(i, top, rowH[i], r.total ? fmBold : fm);
                 top += rowH[i];
             }
         }

@@ -1,9 +1,11 @@
 // Delivery notes, order closing and balance requests as the users do them in the real program on the
 // demo database: DEMO01 asks from "Sipariş Bakiyeleri" for an open line to be shipped; DESTEK settles
 // that request from "Sipariş Bakiye İşlemleri" with a delivery note that prints, delivers a customer's
-// ready lines from "Sevke Hazır", and closes the rest of another order from "Sipariş Kapama". With
-// VARENDO_SCREENSHOTS set, every screen on the way and the printed note's pages are saved as pictures.
+// ready lines from "Sevke Hazır", and closes the rest of another order from "Sipariş Kapama". Also the
+// demo's overdue debts (DEMO04 over the warning limit, DEMO02 exactly at it). With VARENDO_SCREENSHOTS
+// set, every screen on the way and the printed note's pages are saved as pictures.
 
+#include "account_reports.h"
 #include "data_grid.h"
 #include "db_query.h"
 #include "delivery_dialogs.h"
@@ -29,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace varendo;
 using varendo::testing::Program;
 
@@ -42,6 +46,7 @@ void shot(QWidget *w, const QString &name)
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
+    QCoreApplication::processEvents(); // the layout follows the last change first
     w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
@@ -176,7 +181,6 @@ private Q_SLOTS:
         bool saved = false;
         page->runDialog = [&](QDialog &d) {
             auto *dlg = qobject_cast<TfrmSiparisBakiyeIslem *>(&d);
-            dlg->resize(1000, 500);
             dlg->show();
             dlg->setAction(best, QStringLiteral("SEVK"), Request);
             shot(dlg, QStringLiteral("walk_02_bakiye_islem"));
@@ -190,6 +194,24 @@ private Q_SLOTS:
                                            "and islem='SEVK' and ACIKLAMA=:a and stok_kodu=:s and siparis_no=:f"),
                         {{QStringLiteral("a"), Request}, {QStringLiteral("s"), m_stokKodu}, {QStringLiteral("f"), m_fisNo}}),
                  1.0);
+        p.window.setLoginFlag(false);
+        p.window.close();
+    }
+
+    // The demo's overdue debts: DEMO04 is over the warning limit and is told so at login, DEMO02 is
+    // exactly at it (no warning).
+    void overdueDemoCustomers()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        Program p;
+        QVERIFY(start(p, QStringLiteral("DEMO04"), QStringLiteral("1"), presenter));
+        const QStringList shown = presenter.messages();
+        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                             [](const QString &m) { return m.startsWith(QStringLiteral("Vadesi Geçmiş Ödenmeyen Borç Tutarınız 3.250,40 TL")); }),
+                 qPrintable(shown.join(u'|')));
+        QCOMPARE(VadeKontrolTutari(p.module.sirket(), QStringLiteral("DEMO04"), p.props.Vade_GecmisGun), p.props.Vade_AltLimit + 2250.40);
+        QCOMPARE(VadeKontrolTutari(p.module.sirket(), QStringLiteral("DEMO02"), p.props.Vade_GecmisGun), p.props.Vade_AltLimit);
         p.window.setLoginFlag(false);
         p.window.close();
     }
