@@ -9,6 +9,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
+#include "web_page.h"
 
 #include "password_hash.h"
 
@@ -229,6 +230,22 @@ private slots:
             QVERIFY(d->findChild<QPushButton *>(QStringLiteral("btnEBelgeGetir"))->isVisible());
             QVERIFY(!d->findChild<QPushButton *>(QStringLiteral("btnKargomNerede"))->isVisible());
             shot(d, QStringLiteral("fatura_detay"));
+            // "E-Belge Getir": without the server's address it says so and opens nothing; with it the
+            // document opens on the dialog's own "E-Belge" page (no browser library in this test)
+            auto *view = d->findChild<WebPageView *>(QStringLiteral("webEBelge"));
+            QVERIFY(view);
+            m_presenter.entries.clear();
+            d->eBelgeGetir();
+            QCOMPARE(m_presenter.lastMessage(), EBelgeAdresYok);
+            QVERIFY(view->address().isEmpty());
+            m_db.raw(QStringLiteral("UPDATE tb_ayarlar SET EBELGE_ADRES = 'https://ebelge.example/goruntule'"));
+            SetWebViewLibrary(m_db.dir.filePath(QStringLiteral("no-browser.so")));
+            d->eBelgeGetir();
+            QVERIFY2(view->address().toString().startsWith(QStringLiteral("https://ebelge.example/goruntule?musteri=")),
+                     qPrintable(view->address().toString()));
+            QVERIFY(view->address().toString().contains(QStringLiteral("uuid=0f8fad5b-d9cb-469f-a165-70867728950e&tip=EFATURA")));
+            QCOMPARE(d->findChild<QTabWidget *>(QStringLiteral("pgcFatura"))->currentWidget(), view);
+            shot(d, QStringLiteral("fatura_ebelge"));
         });
         pages.hareketCiftTiklandi(3, QStringLiteral("BELGE_NO")); // TAH2
         pages.hareketCiftTiklandi(2, QStringLiteral("BELGE_NO")); // F1
