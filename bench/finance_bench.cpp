@@ -2,7 +2,7 @@
 //   - the movements of a customer with 10,000 movements (ap_CariHareket with its totals through the
 //     statement layer, and on the movements page), beside the same statement run on bare SQLite;
 //   - the account statement of 1,000 rows as PDF (ap_CariHareketDokumu, the report, the PDF), beside
-//     the same HTML printed by a bare QTextDocument to a QPdfWriter.
+//     a bare QPdfWriter loop drawing the same cells.
 //
 //   bench_finance [RUNS]
 // A small demo database is built in a temporary folder; two customers get 10,000 and 1,000 movements.
@@ -19,7 +19,8 @@
 #include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTextDocument>
+#include <QFont>
+#include <QPainter>
 
 #include <sqlite3.h>
 
@@ -170,25 +171,42 @@ int main(int argc, char **argv)
     std::printf("movements on the page (call, grid, totals): median %.2f ms\n", median(page));
 
     QList<double> pdf;
+    QList<double> report;
     QList<double> barePdf;
-    QString html;
     for (int r = 0; r < std::max(3, runs / 3); ++r) {
         QElapsedTimer t;
         t.start();
         const std::optional<Report> rep = CariHareketRaporuHazirla(*engine, QStringLiteral("HIZ1000"), QStringLiteral("TORVAL"));
+        const double called = t.nsecsElapsed() / 1e6;
         WriteReportPdf(*rep, tmp.filePath(QStringLiteral("ekstre.pdf")));
         pdf << t.nsecsElapsed() / 1e6;
-        html = rep->html;
+        report << pdf.last() - called;
+        // The bare side: the same cells drawn by a bare QPdfWriter loop at fixed places, no measuring,
+        // no title block, no paging decisions beyond a fixed row count.
         t.restart();
         QPdfWriter w(tmp.filePath(QStringLiteral("bare.pdf")));
         w.setResolution(300);
-        QTextDocument doc;
-        doc.setHtml(html);
-        doc.print(&w);
+        {
+            QPainter p(&w);
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPointSizeF(8);
+            p.setFont(f);
+            const int rowH = w.height() / 60, colW = w.width() / 7;
+            int y = 0;
+            for (const ReportRow &row : rep->table->rows) {
+                if (y + rowH > w.height()) {
+                    w.newPage();
+                    y = 0;
+                }
+                for (int c = 0; c < row.cells.size(); ++c)
+                    p.drawText(QPointF(c * colW, y + rowH), row.cells.at(c));
+                y += rowH;
+            }
+        }
         barePdf << t.nsecsElapsed() / 1e6;
     }
-    std::printf("account statement of 1,000 rows as PDF (call, report, PDF): median %.1f ms   "
-                "[bare QTextDocument to QPdfWriter of the same HTML %.1f ms, x%.2f]\n",
-                median(pdf), median(barePdf), median(barePdf) > 0 ? median(pdf) / median(barePdf) : 0.0);
+    std::printf("account statement of 1,000 rows as PDF (call, report, PDF): median %.1f ms, of which the report and "
+                "PDF %.1f ms   [bare QPdfWriter loop drawing the same cells %.1f ms, x%.2f]\n",
+                median(pdf), median(report), median(barePdf), median(barePdf) > 0 ? median(report) / median(barePdf) : 0.0);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "demo/demo_builder.h"
 #include "demo/demo_equivalents.h"
 #include "demo/demo_messaging.h"
+#include "demo/demo_delivery.h"
 #include "demo/demo_names.h"
 #include "demo/demo_pictures.h"
 #include "text_codec.h"
@@ -393,6 +394,10 @@ void Builder::run()
     buildAccounts();
     progress(92, QStringLiteral("Çek senet, ziyaret, tahsilat"));
     buildFinanceExtras();
+    BuildDeliveryDemo(m_db);                                     // "P" lines, type 1/3 and "Y" orders
+    BuildOverdueDemo(m_db, QStringLiteral("DEMO04"), m_today, 2250.40); // over the warning limit
+    BuildOverdueDemo(m_db, QStringLiteral("DEMO02"), m_today, 0.0);     // exactly at it
+    BuildEDocumentSetting(m_db);
     progress(95, QStringLiteral("Mesajlar ve bannerlar"));
     buildMessaging();
     addMessagingSchedule(m_db, m_today);

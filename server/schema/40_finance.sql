@@ -121,3 +121,7 @@ CREATE TABLE TB_KARGOTAKIP (
   TARIH       TEXT NOT NULL,
   PRIMARY KEY (BELGE_NO, CARI_KOD)
 );
+
+-- The e-document viewer's address (its documents are opened with the distributor's id, a document's
+-- UUID and type as query values).
+ALTER TABLE tb_ayarlar ADD COLUMN EBELGE_ADRES TEXT NOT NULL DEFAULT '';

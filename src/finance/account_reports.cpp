@@ -26,8 +26,7 @@ QString dateText(const QVariant &v)
 
 QString money(const QVariant &v) { return v.isNull() ? QString() : MoneyText(v.toDouble()); }
 
-const char *kStyle =
-    "<style>"
+const char *kCss =
     " body { font-family: 'DejaVu Sans'; font-size: 8pt; color: #000; }"
     " .firma { font-size: 12pt; font-weight: bold; text-align: center; }"
     " .baslik { font-size: 10pt; font-weight: bold; text-align: center; margin-bottom: 4pt; }"
@@ -36,8 +35,21 @@ const char *kStyle =
     " table.satir th { border-bottom: 1px solid #000; font-weight: bold; padding: 2pt 3pt; text-align: left; }"
     " table.satir td { padding: 1pt 3pt; }"
     " td.n, th.n { text-align: right; }"
-    " tr.toplam td { border-top: 1px solid #000; font-weight: bold; }"
-    "</style>";
+    " tr.toplam td { border-top: 1px solid #000; font-weight: bold; }";
+
+QString styleTag() { return QStringLiteral("<style>") + QLatin1String(kCss) + QStringLiteral("</style>"); }
+
+// The seven columns both account reports print; the last three are amounts.
+QList<ReportColumn> accountColumns(const char *amount, const char *days, const char *total)
+{
+    return {{QStringLiteral("Tarih"), 1.45},
+            {QStringLiteral("Fiş No"), 1.35},
+            {QStringLiteral("Açıklama"), 2.3},
+            {QStringLiteral("Vade Tarihi"), 1.45},
+            {QString::fromUtf8(amount), 1.15, true},
+            {QString::fromUtf8(days), 1.15, true},
+            {QString::fromUtf8(total), 1.3, true}};
+}
 
 QString titleBlock(const CariBaslik &b, const QString &reportName, bool withKosul)
 {
@@ -89,29 +101,23 @@ Report CariHareketRaporu(const RowSet &rows, const CariBaslik &baslik, double to
     Report r;
     r.title = QStringLiteral("Cari Hesap Ekstresi");
     r.pageFooter = QStringLiteral("Sayfa %1 / %2");
-    QString h;
-    h.reserve(400 + rows.rowCount() * 420);
-    h += QStringLiteral("<html><head><meta charset=\"utf-8\">") + QLatin1String(kStyle) + QStringLiteral("</head><body>");
-    h += titleBlock(baslik, QStringLiteral("CARİ HESAP EKSTRESİ"), false);
-    h += QStringLiteral("<table class=\"satir\" width=\"100%\" cellspacing=\"0\"><thead><tr>"
-                        "<th>Tarih</th><th>Fiş No</th><th>Açıklama</th><th>Vade Tarihi</th>"
-                        "<th class=\"n\">Borç</th><th class=\"n\">Alacak</th><th class=\"n\">Bakiye</th></tr></thead>");
+    auto t = std::make_shared<ReportTable>();
+    t->css = QLatin1String(kCss);
+    t->headHtml = titleBlock(baslik, QStringLiteral("CARİ HESAP EKSTRESİ"), false);
+    t->columns = accountColumns("Borç", "Alacak", "Bakiye");
     const int cTarih = rows.columnIndex(u"TARIH"), cBelge = rows.columnIndex(u"BELGE_NO"),
               cAciklama = rows.columnIndex(u"ACIKLAMA"), cVade = rows.columnIndex(u"VADE_TARIHI"),
               cBorc = rows.columnIndex(u"BORC"), cAlacak = rows.columnIndex(u"ALACAK"), cBakiye = rows.columnIndex(u"BAKIYE");
     auto cell = [&](int row, int col) { return col < 0 ? QVariant() : rows.value(row, col); };
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        h += QStringLiteral("<tr><td>") + dateText(cell(i, cTarih)) + QStringLiteral("</td><td>") + esc(cell(i, cBelge).toString())
-             + QStringLiteral("</td><td>") + esc(cell(i, cAciklama).toString()) + QStringLiteral("</td><td>")
-             + dateText(cell(i, cVade)) + QStringLiteral("</td><td class=\"n\">") + money(cell(i, cBorc))
-             + QStringLiteral("</td><td class=\"n\">") + money(cell(i, cAlacak)) + QStringLiteral("</td><td class=\"n\">")
-             + money(cell(i, cBakiye)) + QStringLiteral("</td></tr>");
-    }
+    t->rows.reserve(rows.rowCount() + 1);
+    for (int i = 0; i < rows.rowCount(); ++i)
+        t->rows.append({{dateText(cell(i, cTarih)), cell(i, cBelge).toString(), cell(i, cAciklama).toString(),
+                         dateText(cell(i, cVade)), money(cell(i, cBorc)), money(cell(i, cAlacak)), money(cell(i, cBakiye))}});
     const Decimal bakiye = Decimal::fromDouble(toplamBorc) - Decimal::fromDouble(toplamAlacak);
-    h += QStringLiteral("<tr class=\"toplam\"><td colspan=\"4\">Toplam</td><td class=\"n\">") + MoneyText(toplamBorc)
-         + QStringLiteral("</td><td class=\"n\">") + MoneyText(toplamAlacak) + QStringLiteral("</td><td class=\"n\">")
-         + MoneyText(bakiye.toDouble()) + QStringLiteral("</td></tr></table></body></html>");
-    r.html = h;
+    t->rows.append({{QStringLiteral("Toplam"), QString(), QString(), QString(), MoneyText(toplamBorc), MoneyText(toplamAlacak),
+                     MoneyText(bakiye.toDouble())},
+                    true});
+    r.table = t;
     return r;
 }
 
@@ -201,27 +207,32 @@ Report YaslandirmaRaporu(const YaslandirmaVerisi &v)
     r.title = QStringLiteral("Borç Yaşlandırma");
     r.pageFooter = QStringLiteral("Sayfa %1 / %2");
     const RowSet &rows = v.rows;
-    QString h;
-    h += QStringLiteral("<html><head><meta charset=\"utf-8\">") + QLatin1String(kStyle) + QStringLiteral("</head><body>");
-    h += titleBlock(v.baslik, QStringLiteral("BORÇ YAŞLANDIRMA"), true);
-    h += QStringLiteral("<table class=\"satir\" width=\"100%\" cellspacing=\"0\"><thead><tr>"
-                        "<th>Tarih</th><th>Fiş No</th><th>Açıklama</th><th>Vade Tarihi</th>"
-                        "<th class=\"n\">Tutar</th><th class=\"n\">Gün</th><th class=\"n\">Tutar</th></tr></thead>");
-    for (int i = 0; i < rows.rowCount(); ++i) {
-        h += QStringLiteral("<tr><td>") + dateText(rows.value(i, u"TARIH")) + QStringLiteral("</td><td>")
-             + esc(rows.value(i, u"FISNO").toString()) + QStringLiteral("</td><td>") + esc(rows.value(i, u"ACIKLAMA").toString())
-             + QStringLiteral("</td><td>") + dateText(rows.value(i, u"VADE")) + QStringLiteral("</td><td class=\"n\">")
-             + money(rows.value(i, u"TUTAR")) + QStringLiteral("</td><td class=\"n\">")
-             + QString::number(asInt(rows.value(i, u"GUN"))) + QStringLiteral("</td><td class=\"n\">")
-             + money(rows.value(i, u"TOPLAM")) + QStringLiteral("</td></tr>");
-    }
-    h += QStringLiteral("<tr class=\"toplam\"><td colspan=\"4\"></td><td class=\"n\">") + MoneyText(v.borcToplami)
-         + QStringLiteral("</td><td class=\"n\">") + QString::number(v.cariGun) + QStringLiteral("</td><td></td></tr></table>");
-    h += QStringLiteral("<br/><table class=\"kart\" cellspacing=\"0\"><tr><td>Toplam Gecikme Günü               :</td><td>")
-         + QString::number(v.cariGun) + QStringLiteral("</td></tr><tr><td>Kabul Edilebilir Ödeme Tarihi    :</td><td>")
-         + v.odemeTarihi.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("</td></tr></table></body></html>");
-    r.html = h;
+    auto t = std::make_shared<ReportTable>();
+    t->css = QLatin1String(kCss);
+    t->headHtml = titleBlock(v.baslik, QStringLiteral("BORÇ YAŞLANDIRMA"), true);
+    t->columns = accountColumns("Tutar", "Gün", "Tutar");
+    for (int i = 0; i < rows.rowCount(); ++i)
+        t->rows.append({{dateText(rows.value(i, u"TARIH")), rows.value(i, u"FISNO").toString(),
+                         rows.value(i, u"ACIKLAMA").toString(), dateText(rows.value(i, u"VADE")), money(rows.value(i, u"TUTAR")),
+                         QString::number(asInt(rows.value(i, u"GUN"))), money(rows.value(i, u"TOPLAM"))}});
+    t->rows.append({{QString(), QString(), QString(), QString(), MoneyText(v.borcToplami), QString::number(v.cariGun), QString()},
+                    true});
+    t->closingHtml = QStringLiteral("<br/><table class=\"kart\" cellspacing=\"0\"><tr><td>Toplam Gecikme Günü               :</td><td>")
+                     + QString::number(v.cariGun) + QStringLiteral("</td></tr><tr><td>Kabul Edilebilir Ödeme Tarihi    :</td><td>")
+                     + v.odemeTarihi.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("</td></tr></table>");
+    r.table = t;
     return r;
+}
+
+QString EBelgeSunucusu(StatementEngine &db)
+{
+    try {
+        DbQuery q(db, QStringLiteral("select EBELGE_ADRES from tb_ayarlar"));
+        q.exec();
+        return q.next() ? q.text(u"EBELGE_ADRES").trimmed() : QString();
+    } catch (const DbError &) {
+        return QString(); // a server without the setting: the caller says the address is missing
+    }
 }
 
 double VadeKontrolTutari(StatementEngine &db, const QString &cariKod, int gecmisGun)
@@ -306,7 +317,7 @@ Report FaturaRaporu(const FaturaVerisi &v)
     const QString yazi = QStringLiteral("YALNIZ : ") + AmountToWords(asReal(hv("GENELTOPLAM")), 0);
     auto num = [](double d) { return QString::number(d, 'g', 15); };
     QString h;
-    h += QStringLiteral("<html><head><meta charset=\"utf-8\">") + QLatin1String(kStyle) + QStringLiteral("</head><body>");
+    h += QStringLiteral("<html><head><meta charset=\"utf-8\">") + styleTag() + QStringLiteral("</head><body>");
     h += QStringLiteral("<table class=\"satir\" width=\"100%\" cellspacing=\"0\"><thead>");
     h += QStringLiteral("<tr><td colspan=\"6\">") + esc(asText(hv("CARI_KOD"))) + QStringLiteral("<br/><b>")
          + esc(asText(hv("CARI_ISIM"))) + QStringLiteral("</b><br/>") + esc(asText(hv("ADRES1"))) + QStringLiteral("<br/>")

@@ -55,6 +55,10 @@ YaslandirmaVerisi YaslandirmaGetir(StatementEngine &db, const QString &cariKod, 
                                    bool kosulGoster);
 Report YaslandirmaRaporu(const YaslandirmaVerisi &v);
 
+// The e-document viewer's host from the server settings (tb_ayarlar.EBELGE_ADRES); empty when it is
+// not set or the server has no such setting.
+QString EBelgeSunucusu(StatementEngine &db);
+
 // "EXEC ap_VadeKontrolSistemi :CARIKOD,:VADE": S1 of the one row (0 without a row).
 double VadeKontrolTutari(StatementEngine &db, const QString &cariKod, int gecmisGun);
 

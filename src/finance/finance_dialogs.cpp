@@ -8,6 +8,7 @@
 #include "program_user.h"
 #include "properties.h"
 #include "report_preview.h"
+#include "web_page.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -407,6 +408,10 @@ TFrmFaturaDetay::TFrmFaturaDetay(StatementEngine &db, const TProperties &props, 
     right->addStretch(1);
     sl->addLayout(right);
     tabs->addTab(second, QStringLiteral("Toplam Bilgileri"));
+    // The document at the e-document viewer, inside the dialog ("E-Belge Getir" opens it here).
+    auto *eBelge = new WebPageView(tabs);
+    eBelge->setObjectName(QStringLiteral("webEBelge"));
+    tabs->addTab(eBelge, QStringLiteral("E-Belge"));
 
     auto *buttons = new QHBoxLayout;
     auto button = [&](const QString &name, const QString &caption) {
@@ -512,7 +517,30 @@ void TFrmFaturaDetay::eBelgeGetir()
         uuid = q.text(u"UUID");
         tip = q.text(u"TIP");
     }
-    QDesktopServices::openUrl(QUrl(EBelgeAdresi(m_props.MusteriID, uuid, tip)));
+    const QString host = EBelgeSunucusu(m_db);
+    if (!GuvenliWebAdresi(host)) {
+        ShowMessageForm(EBelgeAdresYok, MessageAttention);
+        return;
+    }
+    auto *view = findChild<WebPageView *>(QStringLiteral("webEBelge"));
+    auto *tabs = findChild<QTabWidget *>(QStringLiteral("pgcFatura"));
+    if (!view || !tabs) {
+        qWarning("E-Belge page missing in FrmFaturaDetay");
+        return;
+    }
+    view->open(QUrl(EBelgeAdresi(host, m_props.MusteriID, uuid, tip)));
+    tabs->setCurrentWidget(view);
+}
+
+void EBelgeGoster(StatementEngine &db, const QString &musteriId, const QString &uuid, const QString &tip, QWidget *parent)
+{
+    Q_UNUSED(parent);
+    const QString host = EBelgeSunucusu(db);
+    if (!GuvenliWebAdresi(host)) {
+        ShowMessageForm(EBelgeAdresYok, MessageAttention);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(EBelgeAdresi(host, musteriId, uuid, tip)));
 }
 
 void FaturaDetayGoster(StatementEngine &db, const TProperties &props, const QString &faturaNo, const QString &cariKodu,

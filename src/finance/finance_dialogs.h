@@ -100,6 +100,10 @@ private:
 };
 
 // Opens the invoice detail the same way everywhere: inputs set, modal, freed afterwards.
+// Opens one document at the e-document viewer (its host is a server setting); says so, and opens
+// nothing, when the host is not set or is not an http(s) address.
+void EBelgeGoster(StatementEngine &db, const QString &musteriId, const QString &uuid, const QString &tip, QWidget *parent);
+
 void FaturaDetayGoster(StatementEngine &db, const TProperties &props, const QString &faturaNo, const QString &cariKodu,
                        const QDateTime &tarih, const QString &cariIsim, QWidget *parent);
 

@@ -132,6 +132,7 @@ void TFinancePages::install()
     m_host.setPageContent(QStringLiteral("tabPuan"), buildPuan());
     m_host.setPageContent(QStringLiteral("tabPlsTahsilat"), buildTahsilatListesi());
     m_host.setPageContent(QStringLiteral("tabPlsBolgeYaslandirma"), buildBolgeYaslandirma());
+    m_host.setPageContent(QStringLiteral("tabPlsBABS"), buildPlsBABS());
     if (m_host.registerGrid)
         for (const auto &g : m_grids)
             m_host.registerGrid(g);
@@ -323,9 +324,8 @@ void TFinancePages::hareketCiftTiklandi(int row, const QString &column)
     if (row < 0 || row >= rows.rowCount())
         return;
     if (column == QLatin1String("EBELGE")) {
-        if (asText(rows.value(row, u"EBELGE")) == QLatin1String("Getir"))
-            QDesktopServices::openUrl(
-                QUrl(EBelgeAdresi(m_props.MusteriID, asText(rows.value(row, u"UUID")), asText(rows.value(row, u"TIP")))));
+        if (StatementEngine *e = db(); e && asText(rows.value(row, u"EBELGE")) == QLatin1String("Getir"))
+            EBelgeGoster(*e, m_props.MusteriID, asText(rows.value(row, u"UUID")), asText(rows.value(row, u"TIP")), window());
         return;
     }
     if (column == QLatin1String("KARGO")) {
@@ -470,14 +470,10 @@ void TFinancePages::btnEvrakGetirClick()
     grid(QStringLiteral("grdEvrak"))->setRowSet(q.exec());
 }
 
-QWidget *TFinancePages::buildBABS()
+namespace {
+// The columns of both BA / BS grids (the customer's own and the staff's list of all customers).
+void addBABSColumns(DataGrid *g)
 {
-    auto *w = new QWidget;
-    w->setObjectName(QStringLiteral("pnlBABS"));
-    auto *layout = new QVBoxLayout(w);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto *g = new DataGrid(w);
-    g->setObjectName(QStringLiteral("grdBABS"));
     addCol(g, QStringLiteral("CARI_KODU"), QStringLiteral("Cari Kodu"), 100);
     addCol(g, QStringLiteral("CARI_ISIM"), QStringLiteral("Cari İsim"), 240);
     addCol(g, QStringLiteral("vergi_dairesi"), QStringLiteral("Veri Dairesi"), 120);
@@ -487,10 +483,53 @@ QWidget *TFinancePages::buildBABS()
     addCol(g, QStringLiteral("TIP"), QStringLiteral("Tip"), 50);
     addCol(g, QStringLiteral("NETTOPLAM"), QStringLiteral("Toplam"), 120, kAmount);
     g->tableView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+} // namespace
+
+QWidget *TFinancePages::buildBABS()
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("pnlBABS"));
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *g = new DataGrid(w);
+    g->setObjectName(QStringLiteral("grdBABS"));
+    addBABSColumns(g);
     layout->addWidget(g, 1);
     m_grids << g;
     onShown(w, [this] { loadBABS(); });
     return w;
+}
+
+QWidget *TFinancePages::buildPlsBABS()
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("pnlPlsBABS"));
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *bar = new QHBoxLayout;
+    auto *yenile = button(w, QStringLiteral("btnPlsBABSYenile"), QStringLiteral("Yenile"));
+    connect(yenile, &QPushButton::clicked, this, &TFinancePages::btnPlsBABSClick);
+    bar->addWidget(yenile);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    auto *g = new DataGrid(w);
+    g->setObjectName(QStringLiteral("grdPlsBABS"));
+    addBABSColumns(g);
+    layout->addWidget(g, 1);
+    m_grids << g;
+    return w;
+}
+
+void TFinancePages::btnPlsBABSClick()
+{
+    StatementEngine *e = db();
+    if (!e)
+        return;
+    BusyCursor busy;
+    DbQuery q(*e, QStringLiteral("EXEC ap_BABS :CARIKOD"));
+    q.bind(QStringLiteral(":CARIKOD"), QVariant()); // every customer
+    grid(QStringLiteral("grdPlsBABS"))->setRowSet(q.exec());
 }
 
 void TFinancePages::loadBABS()

@@ -58,6 +58,8 @@ public:
     void loadBanka();
     void BtnPuanClick();
     void btnYaslandirmaYenileClick();
+    // The staff's "BA - BS" page: "Yenile" lists every customer's BA / BS totals.
+    void btnPlsBABSClick();
     void btnTahsilatGetirClick();
     void btnTahsilatKayitClick();
     void TahsilatAc(const QString &cariKod, const QString &cariIsim, const QDate &gun);
@@ -82,6 +84,7 @@ private:
     QWidget *buildCariHareket();
     QWidget *buildEvrak();
     QWidget *buildBABS();
+    QWidget *buildPlsBABS();
     QWidget *buildBanka();
     QWidget *buildPuan();
     QWidget *buildTahsilatListesi();

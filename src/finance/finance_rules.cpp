@@ -121,9 +121,9 @@ bool TahsilatSekliVadeli(const QString &sekil)
 
 namespace varendo {
 
-QString EBelgeAdresi(const QString &musteriId, const QString &uuid, const QString &tip)
+QString EBelgeAdresi(const QString &host, const QString &musteriId, const QString &uuid, const QString &tip)
 {
-    QUrl url(QString::fromLatin1(kEBelgeHost));
+    QUrl url(host);
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("musteri"), QString::fromLatin1(QUrl::toPercentEncoding(musteriId)));
     q.addQueryItem(QStringLiteral("uuid"), QString::fromLatin1(QUrl::toPercentEncoding(uuid)));

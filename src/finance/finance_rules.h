@@ -104,10 +104,11 @@ bool TahsilatSekliVadeli(const QString &sekil);
 } // namespace varendo
 
 namespace varendo {
-// The e-document viewer's address of one document (distributor id, document UUID and type, each
-// encoded as a query value). Only http(s) addresses are ever opened.
-QString EBelgeAdresi(const QString &musteriId, const QString &uuid, const QString &tip);
-inline constexpr const char *kEBelgeHost = "https://ebelge.torval.example/goruntule";
+// The e-document viewer's address of one document at `host` (the server setting EBELGE_ADRES): the
+// distributor id, document UUID and type, each encoded as a query value. Only http(s) addresses are
+// ever opened.
+QString EBelgeAdresi(const QString &host, const QString &musteriId, const QString &uuid, const QString &tip);
+inline const QString EBelgeAdresYok = QStringLiteral("E-Belge sunucusunun adresi ayarlarda tanımlı değil.");
 // An address from the server opened in the browser: only http and https.
 bool GuvenliWebAdresi(const QString &address);
 } // namespace varendo

@@ -125,19 +125,19 @@ QComboBox *branchPicker(QWidget *parent, StatementEngine *main, bool cokluSube)
 void addOpenLineColumns(DataGrid *g, bool delivery)
 {
     g->addColumn(col(QStringLiteral("STHAR_TARIH"), QStringLiteral("Belge Tarihi"), 80, "dd.mm.yyyy"));
-    g->addColumn(col(QStringLiteral("FISNO"), QStringLiteral("Belge No"), 120));
+    g->addColumn(col(QStringLiteral("FISNO"), QStringLiteral("Belge No"), 135));
     if (!delivery)
-        g->addColumn(col(QStringLiteral("SIPDURUM"), QStringLiteral("Sipariş Türü"), 70));
+        g->addColumn(col(QStringLiteral("SIPDURUM"), QStringLiteral("Sipariş Türü"), 85));
     g->addColumn(col(QStringLiteral("STRA_SIPKONT"), QStringLiteral("KN"), 35));
     g->addColumn(col(QStringLiteral("STHAR_TESTAR"), QStringLiteral("Teslim Tarihi"), 80, "dd.mm.yyyy"));
     g->addColumn(col(QStringLiteral("STOK_KODU"), QStringLiteral("Stok Kodu"), 110));
     g->addColumn(col(QStringLiteral("STOK_ADI"), QStringLiteral("Stok Adı"), 180));
     g->addColumn(col(QStringLiteral("STHAR_GCMIK"), QStringLiteral("Miktar"), 60, kQty));
-    g->addColumn(col(QStringLiteral("TESLIMMIK"), QStringLiteral("Teslim Miktar"), 70, kQty));
-    g->addColumn(col(QStringLiteral("KALANMIK"), QStringLiteral("Kalan Miktar"), 70, kQty));
+    g->addColumn(col(QStringLiteral("TESLIMMIK"), QStringLiteral("Teslim Miktar"), 90, kQty));
+    g->addColumn(col(QStringLiteral("KALANMIK"), QStringLiteral("Kalan Miktar"), 85, kQty));
     if (delivery) {
-        g->addColumn(col(QStringLiteral("BAKIYE"), QStringLiteral("Stok Bakiye"), 70, kQty));
-        g->addColumn(col(QStringLiteral("KESILECEKMIK"), QStringLiteral("Kesilecek Miktar"), 80, kQty));
+        g->addColumn(col(QStringLiteral("BAKIYE"), QStringLiteral("Stok Bakiye"), 80, kQty));
+        g->addColumn(col(QStringLiteral("KESILECEKMIK"), QStringLiteral("Kesilecek Miktar"), 105, kQty));
     }
     g->addColumn(col(QStringLiteral("STHAR_BF"), QStringLiteral("Brüt Fiyat"), 80, kMoney));
     g->addColumn(col(QStringLiteral("INCKEYNO"), QStringLiteral("Sıra"), 50));
@@ -735,6 +735,8 @@ TfrmSiparisBakiyeIslem::TfrmSiparisBakiyeIslem(StatementEngine &main, TProgramUs
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->resizeColumnsToContents();
     m_table->setColumnWidth(cIslem, 100);
+    // long product names must not push the note column out of sight
+    m_table->setColumnWidth(cStokAdi, std::min(m_table->columnWidth(cStokAdi), 240));
     connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *i) {
         if (i->column() == cAciklama && i->text().size() > 200)
             i->setText(i->text().left(200));
@@ -849,7 +851,7 @@ TDeliveryListPage::TDeliveryListPage(Kind kind, const DeliveryContext &ctx, TPro
         add("PLASIYER_KODU", QStringLiteral("Plasiyer"), 60);
         add("CARI_KOD", QStringLiteral("Cari Kodu"), 80);
         add("cari_isim", QStringLiteral("Cari İsim"), 160);
-        add("fisno", QStringLiteral("Sipariş No"), 115);
+        add("fisno", QStringLiteral("Sipariş No"), 135);
         add("tarih", QStringLiteral("Tarih"), 75, "dd.mm.yyyy");
         add("stok_kodu", QStringLiteral("Stok Kodu"), 100);
         add("stok_adi", QStringLiteral("Stok Adı"), 160);
@@ -861,7 +863,7 @@ TDeliveryListPage::TDeliveryListPage(Kind kind, const DeliveryContext &ctx, TPro
         add("KOD_3", QStringLiteral("Kod 3"), 50);
         add("miktar", QStringLiteral("Sipariş Miktarı"), 70, kQty);
         add("TESLIMMIK", QStringLiteral("Sevk Edilen"), 70, kQty);
-        add("KALANMIK", QStringLiteral("Kalan Miktar"), 70, kQty);
+        add("KALANMIK", QStringLiteral("Kalan Miktar"), 85, kQty);
         if (kind == SevkeHazir) {
             add("durumu", QStringLiteral("Durumu"), 60);
             add("BAKIYE", QStringLiteral("Bakiye"), 60, kQty);
@@ -879,8 +881,8 @@ TDeliveryListPage::TDeliveryListPage(Kind kind, const DeliveryContext &ctx, TPro
         add("islem_tarih", QStringLiteral("İşlem Tarihi"), 80, "dd.mm.yyyy");
         add("stok_kodu", QStringLiteral("Stok Kodu"), 100);
         add("stok_adi", QStringLiteral("Stok Adı"), 160);
-        add("siparis_no", QStringLiteral("Sipariş No"), 115);
-        add("kalan_miktar", QStringLiteral("Kalan Miktar"), 70, kQty);
+        add("siparis_no", QStringLiteral("Sipariş No"), 135);
+        add("kalan_miktar", QStringLiteral("Kalan Miktar"), 85, kQty);
         GridColumn islem = col(QStringLiteral("islem"), QStringLiteral("İşlem"), 70);
         islem.text = [](const QVariant &value, const RowSet &, int) {
             const QString v = asText(value);
@@ -894,7 +896,7 @@ TDeliveryListPage::TDeliveryListPage(Kind kind, const DeliveryContext &ctx, TPro
         add("cari_isim", QStringLiteral("Cari İsim"), 160);
         add("IL", QStringLiteral("İl"), 80);
         add("ILCE", QStringLiteral("İlçe"), 80);
-        add("fisno", QStringLiteral("Sipariş No"), 115);
+        add("fisno", QStringLiteral("Sipariş No"), 135);
         add("tarih", QStringLiteral("Tarih"), 75, "dd.mm.yyyy");
         add("stok_kodu", QStringLiteral("Stok Kodu"), 100);
         add("stok_adi", QStringLiteral("Stok Adı"), 160);
@@ -903,7 +905,7 @@ TDeliveryListPage::TDeliveryListPage(Kind kind, const DeliveryContext &ctx, TPro
         add("STOK_BAKIYE", QStringLiteral("Stok Bakiye"), 60, kQty);
         add("miktar", QStringLiteral("Sipariş Miktarı"), 70, kQty);
         add("TESLIMMIK", QStringLiteral("Sevk Edilen"), 70, kQty);
-        add("KALANMIK", QStringLiteral("Kalan Miktar"), 70, kQty);
+        add("KALANMIK", QStringLiteral("Kalan Miktar"), 85, kQty);
         add("kalantutar", QStringLiteral("Kalan Tutar"), 80, kMoney);
         auto *excel = new QPushButton(QStringLiteral("Excel'e Aktar"), this);
         excel->setObjectName(QStringLiteral("btnPlsBakiyeExcel"));
@@ -1015,7 +1017,7 @@ TSiparisBakiyePage::TSiparisBakiyePage(const DeliveryContext &ctx, TProperties &
     auto add = [this](const char *f, const QString &c, int w, const char *fmt = nullptr, bool visible = true) {
         m_grid->addColumn(col(QString::fromLatin1(f), c, w, fmt, visible));
     };
-    add("FISNO", QStringLiteral("Sipariş No"), 115);
+    add("FISNO", QStringLiteral("Sipariş No"), 135);
     add("sthar_tarih", QStringLiteral("Tarihi"), 75, "dd.mm.yyyy");
     add("stok_kodu", QStringLiteral("Stok Kodu"), 100);
     add("stok_Adi", QStringLiteral("Stok Adı"), 180);
@@ -1026,7 +1028,7 @@ TSiparisBakiyePage::TSiparisBakiyePage(const DeliveryContext &ctx, TProperties &
     add("STOK_BAKIYE", QStringLiteral("Bakiye"), 60, kQty, false);
     add("STHAR_GCMIK", QStringLiteral("Sipariş Miktarı"), 70, kQty);
     add("TESLIMMIK", QStringLiteral("Gönderilen Miktar"), 80, kQty);
-    add("KALANMIK", QStringLiteral("Kalan Miktar"), 70, kQty);
+    add("KALANMIK", QStringLiteral("Kalan Miktar"), 85, kQty);
     add("NETTUTAR", QStringLiteral("Net Tutar"), 80, kMoney);
     m_grid->addSummary({QStringLiteral("NETTUTAR"), QString(), SummaryKind::Sum, QString::fromLatin1(kMoney)});
     QMenu *menu = m_grid->contextMenu();

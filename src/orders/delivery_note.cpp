@@ -66,9 +66,14 @@ QString selectOpenLines(const OpenLineFilter &f, bool erpView, QVariantHash &par
                                    "AND m.CARI_KODU = t.STHAR_ACIKLAMA ")
                   + (erpView ? QStringLiteral("JOIN VRD_VW_STOKSABIT s ON s.STOK_KODU = t.STOK_KODU ")
                              : QStringLiteral("JOIN VW_LISTE s ON s.stok_kodu = t.STOK_KODU "));
+    // One row per order line however often the customer asked about it: the first open request is
+    // the one the note or the closing settles (a plain join would list the line once per request, and
+    // a selection of both would deliver it twice).
     if (actions)
-        sql += QStringLiteral("JOIN tb_siparisbakiyeislem b ON b.cari_kod = t.STHAR_ACIKLAMA AND b.stok_kodu = t.STOK_KODU "
-                              "AND b.siparis_no = t.FISNO AND b.durum = 'A' AND b.islem = :ISLEM ");
+        sql += QStringLiteral("JOIN (SELECT cari_kod, stok_kodu, siparis_no, MIN(inc_key_no) AS inc_key_no "
+                              "FROM tb_siparisbakiyeislem WHERE durum = 'A' AND islem = :ISLEM "
+                              "GROUP BY cari_kod, stok_kodu, siparis_no) b ON b.cari_kod = t.STHAR_ACIKLAMA "
+                              "AND b.stok_kodu = t.STOK_KODU AND b.siparis_no = t.FISNO ");
     sql += QStringLiteral("WHERE ") + QString::fromLatin1(OpenRule);
     params.insert(QStringLiteral("SUBE"), f.subeKodu);
     if (actions)

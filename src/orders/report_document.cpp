@@ -96,6 +96,10 @@ void PrintReport(const Report &report, QPagedPaintDevice &device)
 {
     device.setPageLayout(QPageLayout(report.page.size, report.page.orientation, report.page.marginsMm,
                                      QPageLayout::Millimeter));
+    if (report.table) {
+        PaintTableReport(*report.table, report.pageFooter, device);
+        return;
+    }
     QTextDocument doc;
     doc.setHtml(report.html);
     // The document is laid out in points on the page's printable area and drawn scaled to the

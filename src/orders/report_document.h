@@ -3,6 +3,7 @@
 // QTextDocument on a page of a given size, previewed, printed or saved as PDF. No widgets here; the
 // preview window is in report_preview.h.
 
+#include "report_table.h"
 #include "row_set.h"
 
 #include <QPageLayout>
@@ -27,6 +28,8 @@ struct ReportPage {
 struct Report {
     QString title;
     QString html;
+    // Long lists: laid out and painted by the table layer instead of the HTML (which stays empty).
+    std::shared_ptr<const ReportTable> table;
     ReportPage page;
     // Drawn under every page when set: "%1" is the page number, "%2" the page count
     // (e.g. "Sayfa %1 / %2").

@@ -249,6 +249,8 @@ const QList<Row> &Rows()
         {"P01", "button:btnTahsilatGetir", "nothing", "page:tabPlsTahsilat"},
         {"P01", "menu:grdUListesi/mnItemExcel", "dialog:QFileDialog", "page:tabPlsTahsilat"},
         {"P01", "button:btnYaslandirmaYenile", "nothing", "page:tabPlsBolgeYaslandirma"},
+        {"P01", "button:btnPlsBABSYenile", "nothing", "page:tabPlsBABS"},
+        {"P01", "menu:grdPlsBABS/mnItemExcel", "dialog:QFileDialog", "page:tabPlsBABS"},
         {"P01", "menu:mnCariHareketGoster", "dialog:frmRaporOnizleme", "aging"},
         {"P01", "menu:mnYaslandirmaGoster", "dialog:frmRaporOnizleme", "aging"},
         {"P01", "menu:grdBolgeYaslandirma/mnItemExcel", "dialog:QFileDialog", "aging"},

@@ -2,12 +2,14 @@
 // the movements page with its totals and balance caption, the account password gate, the invoice
 // dialog opened from a movement, the calculator dialog, the collections dialog, screenshots.
 #include "data_grid.h"
+#include "db_query.h"
 #include "finance_dialogs.h"
 #include "finance_fixture.h"
 #include "finance_pages.h"
 #include "program_user.h"
 #include "properties.h"
 #include "recording_presenter.h"
+#include "web_page.h"
 
 #include "password_hash.h"
 
@@ -38,7 +40,7 @@ struct Shell {
     {
         tabs.setObjectName(QStringLiteral("tabFinans"));
         for (const char *name : {"tabCariHareket", "tabEvrakListesi", "tabBABS", "tabBankaHesaplari", "tabPuan",
-                                 "tabPlsTahsilat", "tabPlsBolgeYaslandirma"}) {
+                                 "tabPlsTahsilat", "tabPlsBolgeYaslandirma", "tabPlsBABS"}) {
             auto *w = new QWidget;
             w->setObjectName(QString::fromLatin1(name));
             new QVBoxLayout(w);
@@ -228,6 +230,22 @@ private slots:
             QVERIFY(d->findChild<QPushButton *>(QStringLiteral("btnEBelgeGetir"))->isVisible());
             QVERIFY(!d->findChild<QPushButton *>(QStringLiteral("btnKargomNerede"))->isVisible());
             shot(d, QStringLiteral("fatura_detay"));
+            // "E-Belge Getir": without the server's address it says so and opens nothing; with it the
+            // document opens on the dialog's own "E-Belge" page (no browser library in this test)
+            auto *view = d->findChild<WebPageView *>(QStringLiteral("webEBelge"));
+            QVERIFY(view);
+            m_presenter.entries.clear();
+            d->eBelgeGetir();
+            QCOMPARE(m_presenter.lastMessage(), EBelgeAdresYok);
+            QVERIFY(view->address().isEmpty());
+            m_db.raw(QStringLiteral("UPDATE tb_ayarlar SET EBELGE_ADRES = 'https://ebelge.example/goruntule'"));
+            SetWebViewLibrary(m_db.dir.filePath(QStringLiteral("no-browser.so")));
+            d->eBelgeGetir();
+            QVERIFY2(view->address().toString().startsWith(QStringLiteral("https://ebelge.example/goruntule?musteri=")),
+                     qPrintable(view->address().toString()));
+            QVERIFY(view->address().toString().contains(QStringLiteral("uuid=0f8fad5b-d9cb-469f-a165-70867728950e&tip=EFATURA")));
+            QCOMPARE(d->findChild<QTabWidget *>(QStringLiteral("pgcFatura"))->currentWidget(), view);
+            shot(d, QStringLiteral("fatura_ebelge"));
         });
         pages.hareketCiftTiklandi(3, QStringLiteral("BELGE_NO")); // TAH2
         pages.hareketCiftTiklandi(2, QStringLiteral("BELGE_NO")); // F1
@@ -242,6 +260,31 @@ private slots:
         shot(&shell.tabs, QStringLiteral("finans_evrak"));
         shell.tabs.setCurrentWidget(shell.pages.value(QStringLiteral("tabBABS")));
         shot(&shell.tabs, QStringLiteral("finans_babs"));
+    }
+
+    // The customer's "BA / BS" shows their own months; the staff page's "Yenile" lists every customer.
+    void staffBABSListsEveryCustomer()
+    {
+        m_db.raw(QStringLiteral("INSERT INTO TBLFATUIRS (SUBE_KODU, FTIRSIP, FATIRS_NO, CARI_KODU, TARIH, KDV, GENELTOPLAM) VALUES "
+                                "(0, '1', 'BA1', 'C1', '2026-03-04', 1000, 7000), (0, '2', 'BA2', 'C2', '2026-03-09', 2000, 12000)"));
+        TProperties props;
+        TProgramUser user = customer(QStringLiteral("C1"));
+        Shell shell;
+        TFinancePages pages(props, user, shell.host(m_engine.get()));
+        pages.install();
+        shell.tabs.show();
+        shell.tabs.setCurrentWidget(shell.pages.value(QStringLiteral("tabBABS")));
+        const RowSet own = pages.grid(QStringLiteral("grdBABS"))->rowSet();
+        QCOMPARE(own.rowCount(), 1);
+        QCOMPARE(asText(own.value(0, u"CARI_KODU")), QStringLiteral("C1"));
+        shell.tabs.setCurrentWidget(shell.pages.value(QStringLiteral("tabPlsBABS")));
+        QCOMPARE(pages.grid(QStringLiteral("grdPlsBABS"))->rowSet().rowCount(), 0); // loads on "Yenile" only
+        shell.tabs.findChild<QPushButton *>(QStringLiteral("btnPlsBABSYenile"))->click();
+        const RowSet all = pages.grid(QStringLiteral("grdPlsBABS"))->rowSet();
+        QCOMPARE(all.rowCount(), 2);
+        QCOMPARE(asText(all.value(0, u"TIP")) + asText(all.value(1, u"TIP")), QStringLiteral("BSBA")); // C1 sells, C2 buys
+        QCOMPARE(asReal(all.value(1, u"NETTOPLAM")), 10000.0);
+        shot(&shell.tabs, QStringLiteral("finans_pls_babs"));
     }
 
     void creditBalanceCaption()

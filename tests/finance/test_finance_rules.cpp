@@ -210,8 +210,9 @@ private slots:
 
     void addresses()
     {
-        const QString a = EBelgeAdresi(QStringLiteral("14"), QStringLiteral("ab&c=d"), QStringLiteral("EFATURA"));
-        QVERIFY(a.startsWith(QLatin1String(kEBelgeHost)));
+        const QString a = EBelgeAdresi(QStringLiteral("https://ebelge.example/goruntule"), QStringLiteral("14"),
+                                       QStringLiteral("ab&c=d"), QStringLiteral("EFATURA"));
+        QVERIFY(a.startsWith(QLatin1String("https://ebelge.example/goruntule?musteri=14&")));
         QVERIFY(a.contains(QLatin1String("uuid=ab%26c%3Dd")));
         QVERIFY(GuvenliWebAdresi(QStringLiteral("https://kargo.example/takip?no=1")));
         QVERIFY(!GuvenliWebAdresi(QStringLiteral("file:///etc/passwd")));

@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+
 using namespace varendo;
 using namespace orders_fixture;
 
@@ -296,6 +300,121 @@ private Q_SLOTS:
         QCOMPARE(real(QStringLiteral("select FIRMA_DOVTUT from TBLSIPATRA where FISNO='S00000000000101' and STOK_KODU='P2'")), 5.0);
         QCOMPARE(real(QStringLiteral("select FIRMA_DOVTUT from TBLSIPATRA where FISNO='S00000000000102' and STOK_KODU='P2'")), 0.0);
         QVERIFY(!b.belgeNo.isEmpty()); // the number the header held is handed back
+    }
+
+    // Two workstations at once, each on its own link in its own thread: both list the lines, then both
+    // write a note at the same moment. Whichever comes second finds the quantity gone and is refused;
+    // what was open is delivered exactly once.
+    void twoWorkstationsAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::newRow("same lines") << QStringList{"101/P1", "101/P2"} << QStringList{"101/P1", "101/P2"};
+        QTest::newRow("one line in common") << QStringList{"101/P1", "101/P2"} << QStringList{"101/P2", "102/P2"};
+    }
+    void twoWorkstationsAtOnce()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        const double before = real(QStringLiteral("select sum(FIRMA_DOVTUT) from TBLSIPATRA"));
+        const ConnectionSpec spec = db->spec();
+        std::latch listed(2);
+        std::atomic<int> saved{0};
+        QStringList refusals[2];
+        QString notes[2];
+        auto workstation = [&](int n, const QStringList &pick) {
+            std::unique_ptr<StatementEngine> link = openEngine(spec, QStringLiteral("workstation%1").arg(n));
+            OpenLineFilter f;
+            f.subeKodu = 1;
+            f.cariKodu = QStringLiteral("C1");
+            const RowSet rows = LoadDeliveryLines(*link, f);
+            listed.arrive_and_wait();
+            DeliveryRequest r = request();
+            try {
+                notes[n] = WriteDeliveryNote([&] { return erp::CreateTableKernel(*link, [](const Report &) {}); }, settings(), r,
+                                             rows, rowsOf(rows, pick));
+                ++saved;
+            } catch (const erp::ErpError &e) {
+                refusals[n] << e.message();
+            }
+        };
+        std::thread a(workstation, 0, first), b(workstation, 1, second);
+        a.join();
+        b.join();
+        QCOMPARE(saved.load(), 1);
+        const int refused = refusals[0].isEmpty() ? 1 : 0;
+        QVERIFY2(refusals[refused].value(0).contains(QStringLiteral("S00000000000101 / 2 P2: kalan 0")),
+                 qPrintable(refusals[refused].join(u'|')));
+        QCOMPARE(real(QStringLiteral("select count(*) from TBLFATUIRS where FTIRSIP='3'")), 1.0);
+        QCOMPARE(real(QStringLiteral("select FIRMA_DOVTUT from TBLSIPATRA where FISNO='S00000000000101' and STOK_KODU='P2'")),
+                 5.0);
+        // one note's worth delivered, whichever came first: 101/P1 4 (the stock) + 101/P2 3, or
+        // 101/P2 3 + 102/P2 4; the note's lines say the same
+        const double delivered = real(QStringLiteral("select sum(FIRMA_DOVTUT) from TBLSIPATRA")) - before;
+        QCOMPARE(delivered, 7.0);
+        QCOMPARE(asReal(engine->execute(QStringLiteral("select sum(STHAR_GCMIK) from TBLSTHAR where STHAR_FTIRSIP='3' and FISNO=:no"),
+                                        {{QStringLiteral("no"), notes[1 - refused]}})
+                            .value(0, 0)),
+                 delivered);
+    }
+
+    // A line a customer asked twice about lists once (the request join must not repeat it, or one
+    // selection would deliver the line twice).
+    void lineWithTwoRequestsListsOnce()
+    {
+        engine->execute(QStringLiteral(
+            "insert into tb_siparisbakiyeislem (cari_kod, islem_tarih, stok_kodu, siparis_no, kalan_miktar, islem, durum, ACIKLAMA, "
+            "KAYITID, TERMINALNO) values ('C1', '2026-12-04', 'P2', 'S00000000000101', 3, 'SEVK', 'A', 'tekrar', 'C1', 1)"), {});
+        engine->execute(QStringLiteral(
+            "insert into tb_siparisbakiyeislem (cari_kod, islem_tarih, stok_kodu, siparis_no, kalan_miktar, islem, durum, ACIKLAMA, "
+            "KAYITID, TERMINALNO) values ('C1', '2026-12-04', 'P4', 'S00000000000102', 2, 'IPTAL', 'A', 'tekrar', 'C1', 1)"), {});
+        const RowSet ship = customerLines(QStringLiteral("C1"), OpenLineFilter::ShipActions);
+        QCOMPARE(ship.rowCount(), 1);
+        // the first request is the one the note settles
+        QCOMPARE(asInt(ship.value(0, u"INC_KEY_NO")),
+                 int(real(QStringLiteral("select min(inc_key_no) from tb_siparisbakiyeislem where islem='SEVK'"))));
+        OpenLineFilter f;
+        f.subeKodu = 1;
+        f.cariKodu = QStringLiteral("C1");
+        f.actions = OpenLineFilter::CancelActions;
+        QCOMPARE(LoadClosingLines(*engine, f).rowCount(), 1);
+    }
+
+    // A slip longer than a page repeats its title block and column captions on every page.
+    void longSlipRepeatsItsHeader()
+    {
+        const RowSet rows = customerLines();
+        DeliveryRequest r = request();
+        const QString no = WriteDeliveryNote(kernel(), settings(), r, rows, rowsOf(rows, {"101/P1"}));
+        for (int i = 0; i < 119; ++i)
+            engine->execute(QStringLiteral(
+                "insert into TBLSTHAR (STOK_KODU, FISNO, SIRA, STHAR_GCMIK, STHAR_GCKOD, STHAR_TARIH, STHAR_FTIRSIP, STHAR_HTUR, "
+                "STHAR_ACIKLAMA, STHAR_CARIKOD, STHAR_SIPNUM, SUBE_KODU, DEPO_KODU, EKALAN) values ('P2', :no, :sira, 1, 'C', "
+                "'2026-12-13', '3', 'H', 'C1', 'C1', 'S00000000000101', 1, 1, :not)"),
+                {{QStringLiteral("no"), no}, {QStringLiteral("sira"), i + 2}, {QStringLiteral("not"), QStringLiteral("satır %1").arg(i + 2)}});
+        const Report rep = erp::DeliveryControlReport(*erpLink, no, QStringLiteral("C1"), QStringLiteral("DESTEK"));
+        const QString pdf = db->dir.filePath(QStringLiteral("uzun.pdf"));
+        QVERIFY(WriteReportPdf(rep, pdf));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(20000));
+        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+        while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString &page = pages.at(i);
+            for (const QString &want : {QStringLiteral("K O N T R O L"), QStringLiteral("Birinci Oto"), no,
+                                        QStringLiteral("Stok Kodu"), QStringLiteral("Raf"),
+                                        QStringLiteral("Sayfa %1 / %2").arg(i + 1).arg(pages.size())})
+                QVERIFY2(page.contains(want), qPrintable(QStringLiteral("page %1 lacks %2").arg(i + 1).arg(want)));
+        }
+        // every line once, the notes after the last one
+        const QString all = pages.join(u'\n');
+        QVERIFY(all.contains(QStringLiteral("satır 120")));
+        QCOMPARE(all.count(QStringLiteral("satır 77 ")) + all.count(QStringLiteral("satır 77\n")), 1);
+        QVERIFY(pages.last().contains(QStringLiteral("NOTLAR:")));
+        QVERIFY(!pages.first().contains(QStringLiteral("NOTLAR:")));
     }
 
     void deliveringSettlesItsActions()

@@ -121,18 +121,30 @@ Report DeliveryControlReport(StatementEngine &link, const QString &belgeNo, cons
         "where t.FISNO = :no and t.STHAR_FTIRSIP = '3' and t.STHAR_ACIKLAMA = :cari and t.STHAR_HTUR = 'H' "
         "and t.STHAR_GCKOD = 'C' order by ISNULL(s.RAF_KODU,''), t.STOK_KODU"));
     l.bind(QStringLiteral("no"), belgeNo).bind(QStringLiteral("cari"), cariKod).exec();
-    QString rows;
-    while (l.next()) {
-        rows += QStringLiteral("<tr>") + cell(l.text(u"STOK_KODU") + QStringLiteral("  ") + l.text(u"URETICI_KODU"))
-                + cell(QString::number(l.real(u"STHAR_GCMIK"), 'g', 10), true) + cell(l.text(u"STOK_ADI"))
-                + cell(l.text(u"MARKA")) + cell(l.text(u"EKALAN"))
-                + cell(QString::number(l.real(u"BAKIYE"), 'g', 10), true) + cell(l.text(u"RAF_KODU"))
-                + QStringLiteral("</tr>\n");
-    }
+    // The title block and the customer's lines stand on every page; the items are a table of the
+    // report layer; the notes close the slip.
+    auto t = std::make_shared<ReportTable>();
+    t->grid = true;
+    t->headOnEveryPage = true;
+    t->columns = {{QStringLiteral("Stok Kodu"), 2.3},  {QStringLiteral("Miktar"), 0.8, true},
+                  {QStringLiteral("Ürün Adı"), 2.6},   {QStringLiteral("Marka"), 1.1},
+                  {QStringLiteral("Not"), 1.3},        {QStringLiteral("Bakiye"), 0.8, true},
+                  {QStringLiteral("Raf"), 0.8}};
+    while (l.next())
+        t->rows.append({{l.text(u"STOK_KODU") + QStringLiteral("  ") + l.text(u"URETICI_KODU"),
+                         QString::number(l.real(u"STHAR_GCMIK"), 'g', 10), l.text(u"STOK_ADI"), l.text(u"MARKA"),
+                         l.text(u"EKALAN"), QString::number(l.real(u"BAKIYE"), 'g', 10), l.text(u"RAF_KODU")}});
+    const QString filled = FillTemplate(ReportTemplate(QStringLiteral("siparis_kontrol_fisi")), fields);
+    const qsizetype mark = filled.indexOf(QStringLiteral("<!--KALEMLER-->"));
+    const qsizetype styleFrom = filled.indexOf(QStringLiteral("<style>")), styleTo = filled.indexOf(QStringLiteral("</style>"));
+    if (styleFrom >= 0 && styleTo > styleFrom)
+        t->css = filled.mid(styleFrom + 7, styleTo - styleFrom - 7);
+    t->headHtml = mark < 0 ? filled : filled.left(mark) + QStringLiteral("</body></html>");
+    if (mark >= 0)
+        t->closingHtml = QStringLiteral("<html><body>") + filled.mid(mark);
     Report r;
     r.title = QStringLiteral("Sipariş Kontrol Fişi %1").arg(belgeNo);
-    r.html = FillTemplate(ReportTemplate(QStringLiteral("siparis_kontrol_fisi")), fields);
-    r.html.replace(QStringLiteral("<!--KALEMLER-->"), rows);
+    r.table = t;
     r.pageFooter = QStringLiteral("Sayfa %1 / %2");
     return r;
 }

@@ -582,6 +582,31 @@ private:
     QList<std::pair<int, QString>> m_pending;
 };
 
+// The component's query object names the order-line and stock-movement tables SIPATRA and STHAR;
+// in the ERP database they are TBLSIPATRA and TBLSTHAR. An update of either goes to the table itself
+// (a view under the component's name would compile its update trigger for every statement).
+QString onErpTables(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    if (QStringView(sql).mid(i, 6).compare(u"UPDATE", Qt::CaseInsensitive) != 0 || i + 6 >= sql.size() || !sql.at(i + 6).isSpace())
+        return sql;
+    qsizetype from = i + 6;
+    while (from < sql.size() && sql.at(from).isSpace())
+        ++from;
+    qsizetype to = from;
+    while (to < sql.size() && (sql.at(to).isLetterOrNumber() || sql.at(to) == u'_'))
+        ++to;
+    if (to >= sql.size() || !sql.at(to).isSpace())
+        return sql;
+    const QStringView name = QStringView(sql).mid(from, to - from);
+    for (const char *table : {"SIPATRA", "STHAR"})
+        if (name.compare(QLatin1StringView(table), Qt::CaseInsensitive) == 0)
+            return sql.left(from) + QStringLiteral("TBL") + QLatin1StringView(table) + sql.mid(to);
+    return sql;
+}
+
 class Query : public IQuery {
 public:
     explicit Query(StatementEngine &link) : m_link(link) {}
@@ -592,7 +617,7 @@ public:
             return QString();
         return asText(rows.value(0, field));
     }
-    void exec(const QString &sql) override { m_link.execute(sql, {}); }
+    void exec(const QString &sql) override { m_link.execute(onErpTables(sql), {}); }
 
 private:
     StatementEngine &m_link;
