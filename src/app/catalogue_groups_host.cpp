@@ -4,6 +4,7 @@
 #include "data_grid.h"
 #include "data_liste_modul.h"
 #include "db_error.h"
+#include "db_query.h"
 #include "finance_pages.h"
 #include "group_dialogs.h"
 #include "lookup_dialog.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTableView>
 
 namespace varendo {
 
@@ -106,26 +108,42 @@ void InstallCatalogueGroups(TfrmListeMain &w)
         QObject::connect(arama, &TAramaSayfasi::tamamlayiciIstendi, &w,
                          [&w](const QString &stokKodu) { openComplementaryPicker(w, stokKodu); });
     }
-    auto *islemler = new TIslemlerSayfasi;
-    QObject::connect(islemler, &TIslemlerSayfasi::muadilTanimlama, &w, [&w] {
-        if (StatementEngine *db = engineOf(w)) {
-            TfrmStokMuadil d(*db, &w);
-            d.exec();
-        }
+    // A double click on the "Muadil" cell of the order balances opens the equivalents of its row.
+    if (auto *bakiye = w.findChild<DataGrid *>(QStringLiteral("grdSiparisBakiye"))) {
+        QObject::connect(bakiye->tableView(), &QTableView::doubleClicked, &w, [&w, bakiye](const QModelIndex &index) {
+            if (index.column() != bakiye->findColumn(QStringLiteral("muadil")))
+                return;
+            const int row = bakiye->model()->sourceRow(index.row());
+            const RowSet &rows = bakiye->rowSet();
+            if (row >= 0 && asInt(rows.value(row, u"muadil")) > 0)
+                openEquivalents(w, asText(rows.value(row, u"muadil_kod")));
+        });
+    } else {
+        ReportNameMiss(QStringLiteral("grid"), QStringLiteral("grdSiparisBakiye"), w.objectName());
+    }
+    // "İşlemler" is built the first time it is shown.
+    w.setPageFactory(QStringLiteral("tabIslemler"), [&w]() -> QWidget * {
+        auto *islemler = new TIslemlerSayfasi;
+        QObject::connect(islemler, &TIslemlerSayfasi::muadilTanimlama, &w, [&w] {
+            if (StatementEngine *db = engineOf(w)) {
+                TfrmStokMuadil d(*db, &w);
+                d.exec();
+            }
+        });
+        QObject::connect(islemler, &TIslemlerSayfasi::tamamlayiciTanimlama, &w, [&w] {
+            if (StatementEngine *db = engineOf(w)) {
+                TfrmTamamlayici d(*db, hooksOf(w), &w);
+                d.exec();
+            }
+        });
+        QObject::connect(islemler, &TIslemlerSayfasi::robotKelime, &w, [&w] {
+            if (StatementEngine *db = engineOf(w)) {
+                TfrmRobot d(*db, &w);
+                d.exec();
+            }
+        });
+        return islemler;
     });
-    QObject::connect(islemler, &TIslemlerSayfasi::tamamlayiciTanimlama, &w, [&w] {
-        if (StatementEngine *db = engineOf(w)) {
-            TfrmTamamlayici d(*db, hooksOf(w), &w);
-            d.exec();
-        }
-    });
-    QObject::connect(islemler, &TIslemlerSayfasi::robotKelime, &w, [&w] {
-        if (StatementEngine *db = engineOf(w)) {
-            TfrmRobot d(*db, &w);
-            d.exec();
-        }
-    });
-    w.setPageContent(QStringLiteral("tabIslemler"), islemler);
 }
 
 } // namespace varendo
