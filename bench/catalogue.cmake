@@ -10,3 +10,6 @@ target_link_libraries(catalogue_screens PRIVATE varendo_catalogue_ui varendo_ser
 # Equivalents of a product: ap_MuadilStok beside the bare statement it runs.
 add_executable(bench_equivalents equivalents_bench.cpp)
 target_link_libraries(bench_equivalents PRIVATE varendo_catalogue_groups varendo_server SQLite::SQLite3)
+# Search as you type: keystroke-to-grid latency beside the bare search statements.
+add_executable(bench_search_typing search_typing_bench.cpp)
+target_link_libraries(bench_search_typing PRIVATE varendo_catalogue_ui varendo_server SQLite::SQLite3 Qt6::Widgets Qt6::Test)

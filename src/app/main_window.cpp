@@ -345,6 +345,12 @@ void TfrmListeMain::buildSearchPage()
                               page(QStringLiteral("tabOemNumaralari")));
     registerLayoutGrid(arama->grid());
     arama->setAktifSureKaynagi([this] { return activeTimeText(); });
+    // "Yazarken Ara" searches on a link of its own, with the pieces of the current login.
+    arama->setYazarkenAramaBaglantisi([this]() -> std::optional<ConnectionSpec> {
+        if (!m_module || !m_module->dbSirket())
+            return std::nullopt;
+        return m_module->loginSpec();
+    });
     arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });
     arama->setSepetKopyala([this] {
         if (currentPageName() != QLatin1String("tabSepet") || !m_ordersBuilt || !m_orderPages.basket)
@@ -891,8 +897,12 @@ void TfrmListeMain::buildStatusBar()
     }
     auto *link = new ConnectionIndicator(m_statusBar);
     link->reconnect = [this] { return m_module && m_module->reconnectQuietly(); };
-    // Open dialogs hold the present connection: the link is replaced only when none is open.
-    link->reconnectAllowed = [] { return QApplication::activeModalWidget() == nullptr; };
+    // Open dialogs hold the present connection: the link is replaced only when none is open (or the
+    // one open reaches the link anew on every use).
+    link->reconnectAllowed = [] {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return !modal || modal->property("survivesReconnect").toBool();
+    };
     m_statusBar->addPermanentWidget(link);
     setStatusBar(m_statusBar);
 }

@@ -14,6 +14,7 @@
 //   dblclick:GRID      a double click on the current row of the named grid view (or on the named picture)
 //   dblclick:GRID@COL  ... on the named column of that row
 //   link:LABEL         the link of the named label is clicked
+//   type:WIDGET=TEXT   TEXT is typed into the named box (its old text selected first)
 // What must happen:
 //   page:NAME          that page (or sub-page) is in front
 //   dialog:NAME        a modal window of that objectName (or class) opened; it is closed again
@@ -24,6 +25,8 @@
 //   toggle:NAME        the named widget was shown or hidden
 //   clipboard          the clipboard holds the focused cell's text
 //   search             a search ran;   cleared   the search result was cleared
+//   typed              the typed text's rows reached the search grid without Enter or "Bul", and
+//                      the focus stayed in the box (set-up "typing" ticks "Yazarken Ara" first)
 //   hidden             the trigger is not reachable for this account
 //   nothing            no page change, no window, no message
 // Set-ups (run before the trigger): "search" (a search with rows, the current row a product with a
@@ -49,6 +52,7 @@
 #include "main_window.h"
 #include "name_lookup.h"
 #include "program_fixture.h"
+#include "quick_order_dialog.h"
 #include "recording_presenter.h"
 #include "search_page.h"
 #include "startup.h"
@@ -59,6 +63,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -189,6 +196,9 @@ const QList<Row> &Rows()
         {"DEMO01", "button:btnHizliSiparis", "dialog:frmHizliSiparis", "basket"},
         {"P01", "button:btnHizliSiparis", "dialog:frmHizliSiparis", "basket"},
         {"DEMO01", "dblclick:grdSepet", "dialog:frmSiparisEkle", "basket"},
+        // ---- search as you type ("Yazarken Ara" ticked by the set-up)
+        {"DEMO01", "type:edtHizliArama=FREN", "typed", "typing"},
+        {"P01", "type:edtHizliArama=FREN", "typed", "typing"},
         // ---- the OEM numbers page and the payment pages
         {"DEMO01", "menu:grdOem/mnItemExcel", "dialog:QFileDialog", "search"},
         {"DEMO01", "button:btnSanalPos", "page:tabPosMakbuz"},
@@ -688,6 +698,13 @@ private Q_SLOTS:
                         && !qobject_cast<QLabel *>(named(QStringLiteral("imgFooter")))->pixmap().isNull());
         else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
+        else if (setup == QLatin1String("typing")) {
+            auto *box = w.findChild<QAbstractButton *>(QStringLiteral("chkYazarkenAra"));
+            QVERIFY2(box && box->isVisible() && box->isEnabled(), "\"Yazarken Ara\" is not reachable");
+            if (!box->isChecked())
+                box->click();
+            QVERIFY(box->isChecked());
+        }
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         m_presenter->clear();
@@ -780,6 +797,15 @@ private Q_SLOTS:
                 QTest::keyClick(focus, Qt::Key_Return);
             else
                 QTest::keySequence(focus, QKeySequence(keys));
+        } else if (what == QLatin1String("type")) {
+            QWidget *box = named(arg.section(u'=', 0, 0));
+            QVERIFY2(box, qPrintable(QStringLiteral("no widget ") + arg));
+            reachable = box->isVisible() && box->isEnabled();
+            if (reachable) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, arg.section(u'=', 1));
+            }
         } else if (what == QLatin1String("link")) {
             auto *label = w.findChild<QLabel *>(arg);
             QVERIFY2(label, qPrintable(QStringLiteral("no label ") + arg));
@@ -867,6 +893,14 @@ private Q_SLOTS:
             QVERIFY2(!QGuiApplication::clipboard()->text().isEmpty(), qPrintable(detail));
         } else if (kind == QLatin1String("search")) {
             QVERIFY2(emitted(QStringLiteral("aramaTamamlandi")) || !m_presenter->messages().isEmpty(), qPrintable(detail));
+        } else if (kind == QLatin1String("typed")) {
+            QWidget *box = named(trigger.section(u':', 1).section(u'=', 0, 0));
+            QTRY_VERIFY2_WITH_TIMEOUT(arama->sonucAcik() && arama->sonuc().rowCount() > 0, qPrintable(detail), 10000);
+            QVERIFY2(!emitted(QStringLiteral("aramaTamamlandi")), "the typed search went through \"Bul\"");
+            QVERIFY2(m_presenter->messages().isEmpty(), qPrintable(detail));
+            QCOMPARE(QApplication::focusWidget(), box);
+            if (auto *option = w.findChild<QAbstractButton *>(QStringLiteral("chkYazarkenAra")))
+                option->click(); // remembered per workstation: later rows start with it off again
         } else if (kind == QLatin1String("cleared")) {
             QVERIFY(resultOpenBefore);
             QVERIFY2(!arama->sonucAcik() && w.currentPageName() == QLatin1String("tabArama"), qPrintable(detail));
@@ -1017,14 +1051,70 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
         QCOMPARE(mark->property("state").toInt(), int(ConnectionState::State::Lost));
         QVERIFY(mark->text().contains(QStringLiteral("Bağlantı yok")));
+        const QString shots = qEnvironmentVariable("VARENDO_SHOTS"); // pictures of both states, to look at
+        if (!shots.isEmpty())
+            w.grab().save(shots + QStringLiteral("/indicator_lost.png"));
         QVERIFY(mark->reconnectPending());
 
         // The first attempt comes after a second.
         QTRY_COMPARE_WITH_TIMEOUT(mark->property("state").toInt(), int(ConnectionState::State::Connected), 5000);
         QVERIFY(m_program->module.dbSirket()->isOpen());
         QVERIFY(!mark->reconnectPending());
+        if (!shots.isEmpty())
+            w.grab().save(shots + QStringLiteral("/indicator_connected.png"));
         DbQuery again(*m_program->module.dbSirket(), QStringLiteral("select VERSIYON from tb_ayarlar"));
         again.exec();
+    }
+
+    // The quick order pad stays open while the link drops and comes back: its lines wait on the pad,
+    // the background reconnect is not held up by it, and they are sent afterwards.
+    void quickOrderPadSendsAfterTheReconnect()
+    {
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        auto *mark = w.findChild<ConnectionIndicator *>(QStringLiteral("lblBaglantiDurumu"));
+        QVERIFY(mark);
+        DbQuery pick(m_program->module.sirket(),
+                     QStringLiteral("select top 1 STOK_KODU from TB_STOKSABIT where AKTIF=1 and LISTE_FIAT>0 "
+                                    "and BR1_PAYDA<=1 and BR2_PAYDA<=1 order by STOK_KODU"));
+        pick.exec();
+        QVERIFY(pick.next());
+        const QString code = pick.text(u"STOK_KODU");
+        w.toolButton(QStringLiteral("btnSepet"))->click();
+        auto *open = w.findChild<QAbstractButton *>(QStringLiteral("btnHizliSiparis"));
+        QVERIFY(open && open->isVisible());
+        m_presenter->defaultAnswer = true; // a product warning or open-order question: add it anyway
+        auto restore = qScopeGuard([this] { m_presenter->defaultAnswer = false; });
+        int firstTry = -1, afterReconnect = -1;
+        bool waited = false, reconnected = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *pad = qobject_cast<TfrmHizliSiparis *>(QApplication::activeModalWidget());
+            if (!pad)
+                return;
+            pad->pad()->setPlainText(code + QStringLiteral(";1"));
+            pad->check();
+            m_program->module.dbSirket()->close(); // the link drops underneath the open pad
+            firstTry = pad->addToBasket();
+            waited = pad->waitingForLink();
+            QElapsedTimer t;
+            t.start();
+            while (mark->property("state").toInt() != int(ConnectionState::State::Connected) && t.elapsed() < 8000)
+                QTest::qWait(50);
+            reconnected = mark->property("state").toInt() == int(ConnectionState::State::Connected);
+            afterReconnect = pad->addToBasket();
+            pad->accept();
+        });
+        open->click();
+        QCOMPARE(firstTry, 0);
+        QVERIFY(waited);
+        QVERIFY(reconnected);
+        QCOMPARE(afterReconnect, 1);
+        DbQuery q(m_program->module.sirket(),
+                  QStringLiteral("select count(*) as N from tb_sepet where cari_kodu=:C and stok_kodu=:S"));
+        q.bind(QStringLiteral(":C"), m_program->user.CariKodu).bind(QStringLiteral(":S"), code);
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(u"N"), 1);
     }
 
     void everyTriggerHasARow()
