@@ -10,6 +10,7 @@ target_sources(varendo_server PRIVATE
   demo/demo_equivalents.h
   demo/demo_equivalents.cpp
   demo/demo_lists.cpp
+  demo/demo_field.cpp
   demo/demo_pictures.h
   demo/demo_pictures.cpp
   demo/gif_writer.h

@@ -2,3 +2,4 @@
 include(procedures/catalogue.cmake)
 include(procedures/orders.cmake)
 include(procedures/finance.cmake)
+include(procedures/field.cmake)
