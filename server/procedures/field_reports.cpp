@@ -73,6 +73,22 @@ QVariantHash with(const Range &r, const QVariant &pls = QVariant())
     return {{QStringLiteral("BAS_"), r.from}, {QStringLiteral("SON_"), r.to}, {QStringLiteral("PLS_"), pls}};
 }
 
+// Runs a statement whose "(:PLS_ IS NULL OR <column> = :PLS_)" conditions become "<column> = :PLS_"
+// for a salesperson and disappear for everyone: each form keeps its own index (an OR would not).
+RowSet scopedQuery(ProcContext &ctx, QString sql, QVariantHash params)
+{
+    const bool everyone = params.value(QStringLiteral("PLS_")).isNull();
+    const QString open = QStringLiteral("(:PLS_ IS NULL OR ");
+    for (int i = sql.indexOf(open); i >= 0; i = sql.indexOf(open)) {
+        const int end = sql.indexOf(u')', i);
+        const QString condition = sql.mid(i + open.size(), end - i - open.size());
+        sql.replace(i, end - i + 1, everyone ? QStringLiteral("1=1") : condition);
+    }
+    if (everyone || !sql.contains(QStringLiteral(":PLS_")))
+        params.remove(QStringLiteral("PLS_"));
+    return ctx.query(sql, params);
+}
+
 // Orders of the period with the customer's region and salesperson.
 const char *kOrderFilter =
     "FROM tb_siparis s JOIN tb_carisabit c ON c.cari_kod = s.cari_kodu "
@@ -80,7 +96,7 @@ const char *kOrderFilter =
 
 RowSet siparisAnaliz(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT IFNULL(b.KOD_ACIKLAMA, c.bolge_kodu) AS KOD1, s.siparis_no AS siparis_no, c.plasiyer_kodu AS PLSKODU, "
         "s.cari_kodu AS cari_kod, c.cari_isim AS cari_isim, s.tarih AS tarih, s.SEVKTIPI AS SEVKTIPI, "
         "s.SEVKFIRMA AS SEVKFIRMA, s.entegre_no AS entegre_no, s.onaylanmis AS onaylanmis, s.plasiyermi AS plasiyermi, "
@@ -93,7 +109,7 @@ RowSet siparisAnaliz(ProcContext &ctx)
 
 RowSet siparisAnalizDetay(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT d.siparis_no AS siparis_no, d.stok_kodu AS stok_kodu, IFNULL(st.STOK_ADI, '') AS stok_adi, "
         "d.cari_kodu AS CARI_KODU, d.miktar AS miktar, "
         "IFNULL((SELECT k.DURUM FROM TB_STOKDEPO k WHERE k.STOK_KODU = d.stok_kodu AND k.DEPO_KODU = d.DEPO_KODU), '') "
@@ -110,7 +126,7 @@ RowSet siparisAnalizDetay(ProcContext &ctx)
 // return rate back. The rate is the salesperson's row of TB_PLSPRIMORAN (none: no premium).
 RowSet plasiyerPrim(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT CASE h.HAREKET_TURU WHEN 'B' THEN 'Satis Prim' WHEN 'C' THEN 'Iade Prim' ELSE 'Tahsilat Prim' END AS TIPI, "
         "h.BELGE_NO AS BELGE_NO, h.TARIH AS TARIH, h.VADE_TARIHI AS VADE_TARIHI, h.CARI_KOD AS CARI_KOD, "
         "c.cari_isim AS CARI_ISIM, h.ACIKLAMA AS ACIKLAMA, "
@@ -128,7 +144,7 @@ RowSet plasiyerPrim(ProcContext &ctx)
 
 RowSet sanalPosOdeme(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT p.CARI_KOD AS cari_kod, c.cari_isim AS cari_isim, c.plasiyer_kodu AS PLASIYER_KODU, "
         "p.ISLEMTARIHI AS ISLEMTARIHI, p.BANKAADI AS BANKAADI, p.TAKSITSAYISI AS TAKSITSAYISI, "
         "p.KARTUZERINDEKIISIM AS KARTUZERINDEKIISIM, CASE WHEN p.IS3D = 1 THEN 'E' ELSE 'H' END AS IS3D, p.TUTAR AS TUTAR "
@@ -141,7 +157,7 @@ RowSet sanalPosOdeme(ProcContext &ctx)
 // Delivery notes no sales invoice has taken up yet.
 RowSet plsIrsaliye(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT f.TARIH AS TARIH, f.FATIRS_NO AS FATIRS_NO, IFNULL(e.ACIK4, '') AS ACIK4, f.CARI_KODU AS CARI_KODU, "
         "c.cari_isim AS CARI_ISIM, f.PLA_KODU AS PLA_KODU, f.ACIKLAMA AS ACIKLAMA, f.FATKALEM_ADEDI AS FATKALEM_ADEDI, "
         "f.GENELTOPLAM AS GENELTOPLAM "
@@ -156,7 +172,7 @@ RowSet plsIrsaliye(ProcContext &ctx)
 // Sales invoice lines of the period per brand.
 RowSet plsMarkaAnaliz(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT st.MARKA AS marka, ROUND(SUM(t.STHAR_GCMIK * t.STHAR_NF), 2) AS satis_tutari "
         "FROM TBLSTHAR t JOIN TB_STOKSABIT st ON st.STOK_KODU = t.STOK_KODU "
         "WHERE t.STHAR_TARIH >= :BAS_ AND t.STHAR_TARIH < :SON_ AND t.STHAR_GCKOD = 'C' AND t.STHAR_FTIRSIP = '1' "
@@ -168,7 +184,7 @@ RowSet plsMarkaAnaliz(ProcContext &ctx)
 // Purchase invoice lines (from suppliers, not customers' returns) of the period per brand.
 RowSet markaAlisAnaliz(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT st.MARKA AS marka, ROUND(SUM(t.STHAR_GCMIK * t.STHAR_NF), 2) AS alis_tutari "
         "FROM TBLSTHAR t JOIN TB_STOKSABIT st ON st.STOK_KODU = t.STOK_KODU "
         "WHERE t.STHAR_TARIH >= :BAS_ AND t.STHAR_TARIH < :SON_ AND t.STHAR_GCKOD = 'G' AND t.STHAR_FTIRSIP = '2' "
@@ -180,7 +196,7 @@ RowSet markaAlisAnaliz(ProcContext &ctx)
 // Collections and returns as a share of the period's sales (percent, two decimals).
 RowSet plsOdemeAnalizi(ProcContext &ctx)
 {
-    const RowSet sums = ctx.query(QStringLiteral(
+    const RowSet sums = scopedQuery(ctx, QStringLiteral(
         "SELECT IFNULL(SUM(CASE WHEN HAREKET_TURU = 'B' THEN BORC END), 0), "
         "IFNULL(SUM(CASE WHEN HAREKET_TURU = 'C' THEN ALACAK END), 0), "
         "IFNULL(SUM(CASE WHEN HAREKET_TURU NOT IN ('A', 'B', 'C') THEN ALACAK END), 0) "
@@ -202,7 +218,7 @@ RowSet plsOdemeAnalizi(ProcContext &ctx)
 // company of a multi-company server; this one serves one company.
 RowSet onlineMusteri(ProcContext &ctx)
 {
-    return ctx.query(QStringLiteral(
+    return scopedQuery(ctx, QStringLiteral(
         "SELECT l.CARI_KOD AS cari_kod, c.cari_isim AS cari_isim, "
         "CASE WHEN l.WANIP <> '' THEN l.WANIP ELSE l.LANIP END AS UIP, l.TERMINALNO AS UTERM, l.VERSIYON AS UVERSIYON, "
         "l.SORGU_SAYISI AS SORGU_SAYISI, "
