@@ -322,6 +322,17 @@ bool RowOpensInvoice(const ReportDefinition &report, const RowSet &rows, int row
     return false;
 }
 
+ReportInputs DefaultReportInputs(const ReportDefinition &report, const QDate &today)
+{
+    ReportInputs in;
+    in.to = today;
+    const bool premium = !report.columns.isEmpty() && report.columns.last().field == QLatin1String("PRIM");
+    in.from = premium ? QDate(today.year(), today.month(), 1).addMonths(-1) : today;
+    in.startMonth = today.month();
+    in.endMonth = today.month();
+    return in;
+}
+
 ReportCall PlanReportCall(const ReportDefinition &report, const TProgramUser &user, bool loggedIn,
                           const ReportInputs &inputs)
 {

@@ -88,6 +88,10 @@ struct ReportCall {
     QString statement;
     QVariantHash binds;
 };
+// The period a page starts with: today for the dated lists, from the first day of last month for the
+// premium statements, the current month for the month lists.
+ReportInputs DefaultReportInputs(const ReportDefinition &report, const QDate &today);
+
 ReportCall PlanReportCall(const ReportDefinition &report, const TProgramUser &user, bool loggedIn,
                           const ReportInputs &inputs);
 ReportCall PlanDetailCall(const ReportDefinition &report, const ReportCall &master);

@@ -96,11 +96,9 @@ TReportPage::TReportPage(const ReportDefinition &report, QWidget *parent) : QWid
         m_to->setCalendarPopup(true);
         m_to->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         bar->addWidget(m_to);
-        const QDate today = QDate::currentDate();
-        // Premium statements start with the month so far; the others with today.
-        const bool month = report.columns.size() > 0 && report.columns.last().field == QLatin1String("PRIM");
-        m_from->setDate(month ? QDate(today.year(), today.month(), 1) : today);
-        m_to->setDate(today);
+        const ReportInputs start = DefaultReportInputs(report, QDate::currentDate());
+        m_from->setDate(start.from);
+        m_to->setDate(start.to);
     } else if (report.period == ReportPeriod::Months) {
         bar->addWidget(new QLabel(QStringLiteral("Başlangıç"), this));
         m_m1 = new QComboBox(this);
@@ -114,8 +112,9 @@ TReportPage::TReportPage(const ReportDefinition &report, QWidget *parent) : QWid
             m_m1->addItem(MonthNames().at(m), m + 1);
             m_m2->addItem(MonthNames().at(m), m + 1);
         }
-        m_m1->setCurrentIndex(0);
-        m_m2->setCurrentIndex(QDate::currentDate().month() - 1);
+        const ReportInputs start = DefaultReportInputs(report, QDate::currentDate());
+        m_m1->setCurrentIndex(start.startMonth - 1);
+        m_m2->setCurrentIndex(start.endMonth - 1);
     }
     const bool refresh = report.period == ReportPeriod::None;
     m_loader = new QPushButton(refresh ? QStringLiteral("Yenile") : QStringLiteral("Getir"), this);
