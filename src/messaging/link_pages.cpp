@@ -88,6 +88,10 @@ void TLinkPages::install(QGroupBox *representativeCard)
 
     // The chat picture on the representative card.
     m_card = representativeCard;
+    // The card shows the server's texts as they are, never as markup.
+    if (m_card)
+        for (QLabel *label : m_card->findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
     if (m_card && m_card->layout()) {
         auto *chat = new QToolButton(m_card);
         chat->setObjectName(QStringLiteral("cxImage2"));
