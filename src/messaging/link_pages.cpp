@@ -72,6 +72,19 @@ void TLinkPages::install(QGroupBox *representativeCard)
     auto *iade = new ShownPage;
     iade->setObjectName(QStringLiteral("pnlIade"));
     auto *il = new QVBoxLayout(iade);
+    auto *baslik = new QLabel(QStringLiteral("İade İsteği"), iade);
+    baslik->setObjectName(QStringLiteral("lblIadeBaslik"));
+    QFont bf = baslik->font();
+    bf.setPointSize(bf.pointSize() + 6);
+    bf.setBold(true);
+    baslik->setFont(bf);
+    baslik->setAlignment(Qt::AlignCenter);
+    auto *aciklama = new QLabel(QStringLiteral("Bu sayfa her açılışında yeni bir iade isteği açar ve iade sayfasını "
+                                               "tarayıcınızda gösterir; iade edilecek ürünleri o sayfada bildirin."),
+                                iade);
+    aciklama->setObjectName(QStringLiteral("lblIadeAciklama"));
+    aciklama->setWordWrap(true);
+    aciklama->setAlignment(Qt::AlignCenter);
     m_iadeText = new QLabel(iade);
     m_iadeText->setObjectName(QStringLiteral("lblIade"));
     m_iadeText->setTextFormat(Qt::PlainText);
@@ -81,6 +94,8 @@ void TLinkPages::install(QGroupBox *representativeCard)
     f.setPointSize(f.pointSize() + 3);
     m_iadeText->setFont(f);
     il->addStretch(1);
+    il->addWidget(baslik);
+    il->addWidget(aciklama);
     il->addWidget(m_iadeText);
     il->addStretch(2);
     connect(iade, &ShownPage::shown, this, &TLinkPages::TabIadeShow);

@@ -30,6 +30,7 @@ TfrmIstekSikayet::TfrmIstekSikayet(StatementEngine &db, const TProgramUser &user
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("mmIstek"));
     m_memo->setTabChangesFocus(true);
+    m_memo->setAccessibleName(QStringLiteral("İstek ve öneri"));
     m_memo->installEventFilter(this);
     layout->addWidget(m_memo, 1);
     m_sayac = new QLabel(this);
@@ -97,6 +98,7 @@ TfrmHesapMakinesi::TfrmHesapMakinesi(QWidget *parent)
     m_display = new QLineEdit(QStringLiteral("0"), this);
     m_display->setObjectName(QStringLiteral("edtHesap"));
     m_display->setReadOnly(true);
+    m_display->setAccessibleName(QStringLiteral("Sonuç"));
     m_display->setAlignment(Qt::AlignRight);
     QFont f = m_display->font();
     f.setPointSize(f.pointSize() + 6);

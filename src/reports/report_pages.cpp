@@ -80,6 +80,7 @@ TReportPage::TReportPage(const ReportDefinition &report, QWidget *parent) : QWid
         m_pls = new QComboBox(this);
         m_pls->setObjectName(QStringLiteral("cmb") + shortName + QStringLiteral("Plasiyer"));
         m_pls->setMinimumWidth(120);
+        m_pls->setAccessibleName(QStringLiteral("Plasiyer Kodu"));
         bar->addWidget(m_pls);
     }
     if (report.period == ReportPeriod::Dates) {
@@ -88,12 +89,14 @@ TReportPage::TReportPage(const ReportDefinition &report, QWidget *parent) : QWid
         m_from = new QDateEdit(this);
         m_from->setObjectName(names.first);
         m_from->setCalendarPopup(true);
+        m_from->setAccessibleName(QStringLiteral("Başlangıç"));
         m_from->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         bar->addWidget(m_from);
         bar->addWidget(new QLabel(QStringLiteral("Bitiş"), this));
         m_to = new QDateEdit(this);
         m_to->setObjectName(names.second);
         m_to->setCalendarPopup(true);
+        m_to->setAccessibleName(QStringLiteral("Bitiş"));
         m_to->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         bar->addWidget(m_to);
         const ReportInputs start = DefaultReportInputs(report, QDate::currentDate());
@@ -103,10 +106,12 @@ TReportPage::TReportPage(const ReportDefinition &report, QWidget *parent) : QWid
         bar->addWidget(new QLabel(QStringLiteral("Başlangıç"), this));
         m_m1 = new QComboBox(this);
         m_m1->setObjectName(QStringLiteral("cmb") + shortName + QStringLiteral("Bas"));
+        m_m1->setAccessibleName(QStringLiteral("Başlangıç ayı"));
         bar->addWidget(m_m1);
         bar->addWidget(new QLabel(QStringLiteral("Bitiş"), this));
         m_m2 = new QComboBox(this);
         m_m2->setObjectName(QStringLiteral("cmb") + shortName + QStringLiteral("Bit"));
+        m_m2->setAccessibleName(QStringLiteral("Bitiş ayı"));
         bar->addWidget(m_m2);
         for (int m = 0; m < 12; ++m) {
             m_m1->addItem(MonthNames().at(m), m + 1);
@@ -298,6 +303,7 @@ TQuickCustomerPanel::TQuickCustomerPanel(TProperties &props, TProgramUser &user,
     m_ara->setObjectName(QStringLiteral("edtCariAra"));
     m_ara->setPlaceholderText(QStringLiteral("Cari kod veya isim"));
     m_ara->setMaxLength(60);
+    m_ara->setAccessibleName(QStringLiteral("Cari ara"));
     search->addWidget(m_ara, 1);
     m_araButton = new QPushButton(QStringLiteral("Ara"), this);
     m_araButton->setObjectName(QStringLiteral("btnCariAra"));
