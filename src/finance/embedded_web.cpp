@@ -2,6 +2,7 @@
 
 #include "finance_rules.h"
 #include "messages.h"
+#include "web_page.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#ifdef VARENDO_WITH_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 namespace varendo {
 
@@ -113,12 +111,8 @@ QString DemoWebAddress(const QString &address)
 
 QWidget *CreateEmbeddedBrowser(QWidget *parent, const QString &objectName)
 {
-#ifdef VARENDO_WITH_WEBENGINE
-    auto *view = new QWebEngineView(parent);
-#else
-    auto *view = new QLabel(QStringLiteral("Sayfa bu kurulumda gösterilemiyor."), parent);
-    view->setAlignment(Qt::AlignCenter);
-#endif
+    // The program's one embedded page view: the browser library is loaded with the first page.
+    auto *view = new WebPageView(parent);
     view->setObjectName(objectName);
     return view;
 }
@@ -132,23 +126,17 @@ bool WebBrowserOpen(QWidget *browser, const QString &address)
         return false;
     }
     browser->setProperty("webAddress", address.trimmed());
-#ifdef VARENDO_WITH_WEBENGINE
-    if (auto *view = qobject_cast<QWebEngineView *>(browser))
-        view->load(QUrl(DemoWebAddress(address)));
-#endif
+    if (auto *view = qobject_cast<WebPageView *>(browser))
+        view->open(QUrl(DemoWebAddress(address)));
     return true;
 }
 
 void WebBrowserReload(QWidget *browser)
 {
-#ifdef VARENDO_WITH_WEBENGINE
-    if (auto *view = qobject_cast<QWebEngineView *>(browser)) {
-        if (!view->url().isEmpty())
-            view->reload();
+    if (auto *view = qobject_cast<WebPageView *>(browser)) {
+        if (!view->address().isEmpty())
+            view->open(view->address());
     }
-#else
-    Q_UNUSED(browser);
-#endif
 }
 
 QString WebBrowserAddress(QWidget *browser)

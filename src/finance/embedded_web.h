@@ -25,8 +25,8 @@ QString DemoWebAddress(const QString &address);
 // Writes the demo pages into `folder` (once; kept when unchanged) and returns the folder.
 QString InstallDemoWebPages(const QString &folder);
 
-// A browser widget named `objectName` inside `parent` (a text in its place when the program was
-// built without the browser).
+// An embedded page view (WebPageView) named `objectName` inside `parent`; its browser library is
+// loaded with the first page, and where it is missing the view says so.
 QWidget *CreateEmbeddedBrowser(QWidget *parent, const QString &objectName);
 // Loads `address` into a browser made by CreateEmbeddedBrowser. A refused address shows the refusal
 // (attention message) and loads nothing; returns whether it was loaded.
