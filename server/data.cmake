@@ -12,6 +12,7 @@ target_sources(varendo_server PRIVATE
   demo/demo_lists.cpp
   demo/demo_delivery.h
   demo/demo_delivery.cpp
+  demo/demo_field.cpp
   demo/demo_pictures.h
   demo/demo_pictures.cpp
   demo/gif_writer.h

@@ -116,6 +116,8 @@ private:
     void buildAccounts();
     void buildFinanceExtras();
     void buildActivity();
+    // demo_field.cpp
+    void buildField();
 
     std::array<double, 7> discountChain(const QString &kosul, const QString &brand) const;
     double netPrice(const Product &p, const QString &kosul) const;

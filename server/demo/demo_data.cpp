@@ -404,6 +404,7 @@ void Builder::run()
     progress(97, QStringLiteral("Oturum ve arama kayıtları"));
     buildActivity();
     buildListsDemo(m_db, m_today);
+    buildField();
 }
 
 void Builder::buildSettings()

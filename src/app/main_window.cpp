@@ -20,6 +20,7 @@
 #include "db_error.h"
 #include "db_query.h"
 #include "finance_pages.h"
+#include "field_wiring.h"
 #include "display_format.h"
 #include "file_version.h"
 #include "messages.h"
@@ -156,6 +157,7 @@ TfrmListeMain::TfrmListeMain(TProperties &properties, TProgramUser &user, QWidge
     // start-up asks for the search's and the basket's after the login), not before the login dialog.
     registerPageGroups();
     InstallMessaging(*this); // banners, messages, alerts, news line, salesperson notices
+    InstallFieldPages(*this); // requests and links, salesperson reports, quick customer panel
 
     m_dimming = new TFormArkaplan(this);
     m_dimming->setGeometry(rect());

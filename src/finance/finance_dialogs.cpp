@@ -1,5 +1,7 @@
 #include "finance_dialogs.h"
 
+#include "cargo_tracking.h"
+
 #include "data_grid.h"
 #include "db_query.h"
 #include "display_format.h"
@@ -430,6 +432,10 @@ TFrmFaturaDetay::TFrmFaturaDetay(StatementEngine &db, const TProperties &props, 
     connect(m_eBelge, &QPushButton::clicked, this, &TFrmFaturaDetay::eBelgeGetir);
     m_kargo = button(QStringLiteral("btnKargomNerede"), QStringLiteral("Kargom Nerede"));
     m_kargo->hide();
+    connect(m_kargo, &QPushButton::clicked, this, [this] {
+        TfrmKargoNerede kargo(KargoNoOfBelge(FaturaNo), this);
+        kargo.exec();
+    });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     resize(1100, 650);

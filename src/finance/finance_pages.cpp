@@ -1,5 +1,7 @@
 #include "finance_pages.h"
 
+#include "embedded_web.h"
+
 #include "account_reports.h"
 #include "data_grid.h"
 #include "db_query.h"
@@ -330,8 +332,8 @@ void TFinancePages::hareketCiftTiklandi(int row, const QString &column)
     }
     if (column == QLatin1String("KARGO")) {
         const QString address = asText(rows.value(row, u"KARGOHTML"));
-        if (asText(rows.value(row, u"KARGO")) == QLatin1String("Getir") && GuvenliWebAdresi(address))
-            QDesktopServices::openUrl(QUrl(address));
+        if (asText(rows.value(row, u"KARGO")) == QLatin1String("Getir"))
+            OpenInSystemBrowser(address); // refuses anything but http(s) with a message
         return;
     }
     const QString tur = asText(rows.value(row, u"HAREKET_TURU"));

@@ -40,6 +40,8 @@
 // a trigger without a row fails everyTriggerHasARow.
 
 #include "basket_page.h"
+#include "embedded_web.h"
+#include "report_pages.h"
 #include "connection_indicator.h"
 #include "connection_state.h"
 #include "db_error.h"
@@ -132,7 +134,7 @@ const QList<Row> &Rows()
         {"DEMO01", "key:F3", "cleared", "search"},
         {"DEMO01", "key:F12@grdAramaView", "toggle:pnlIskonto", "search"},
         {"DEMO01", "key:Ctrl+R@grdAramaView", "dialog:frmResim", "search"},
-        {"DEMO01", "key:Ctrl+H", "calculator"},
+        {"DEMO01", "key:Ctrl+H", "dialog:frmHesapMakinesi"},
         {"DEMO01", "key:Ctrl+O", "nothing"},
         {"DEMO01", "key:Ctrl+F1", "dialog:BaseRehberForm"},
         {"DEMO01", "key:Ctrl+1", "dialog:BaseRehberForm"},
@@ -315,6 +317,51 @@ const QList<Row> &Rows()
         {"DEMO01", "button:btnFooterPrior", "nothing", "banners"},
         {"DEMO01", "key:F11", "toggle:pnlFooter"}, // hides the footer: after the footer's rows
         {"P01", "menu:grdPlasiyerBildirim/mnItemExcel", "dialog:QFileDialog", "page:tabPlasiyerBildirim"},
+        // ---- requests and links (the system browser is replaced for the test)
+        {"DEMO01", "button:btnIstekSikayet", "dialog:frmIstekSikayet"},
+        {"P01", "button:btnIstekSikayet", "dialog:frmIstekSikayet"},
+        {"DEMO01", "button:btnIade", "page:TabIade"},
+        {"DEMO01", "button:btnTaccat", "page:tabTeccat"},
+        {"DEMO01", "button:btnKampanya", "page:tabKampanyalar"},
+        {"DEMO01", "button:btnTeccatRefresh", "nothing", "page:tabTeccat"},
+        {"DEMO01", "button:btnDuyuruRefresh", "nothing", "page:tabDuyurular"},
+        {"DEMO01", "button:btnKampanyaRefresh", "nothing", "page:tabKampanyalar"},
+        {"DEMO01", "button:cxImage2", "nothing"},
+        // ---- the customer's brand analysis and the salesperson and staff reports
+        {"DEMO01", "button:btnMarkaSatis", "nothing", "page:tabMarkaSatis"},
+        {"DEMO01", "menu:grdMarkaSatis/mnItemExcel", "dialog:QFileDialog", "page:tabMarkaSatis"},
+        {"DEMO01", "menu:grdMarkaSatisDetay/mnItemExcel", "dialog:QFileDialog", "page:tabMarkaSatis"},
+        {"P01", "button:btnPAnalizGetir", "nothing", "page:tabBugunSiparis"},
+        {"P01", "menu:grdPAnaliz/mnItemExcel", "dialog:QFileDialog", "page:tabBugunSiparis"},
+        {"P01", "menu:grdPAnalizDetay/mnItemExcel", "dialog:QFileDialog", "page:tabBugunSiparis"},
+        {"P01", "button:btnPlasiyerPrim", "nothing", "page:tabPlsPrim"},
+        {"P01", "menu:grdPlsPrim/mnItemExcel", "dialog:QFileDialog", "page:tabPlsPrim"},
+        {"P01", "button:btnTumPlsPrim", "nothing", "page:tabPlsTumPrim"},
+        {"P01", "menu:grdPlsTumPrim/mnItemExcel", "dialog:QFileDialog", "page:tabPlsTumPrim"},
+        {"P01", "button:btnPlsSanalPos", "nothing", "page:tabPlsSanalPos"},
+        {"P01", "menu:grdPlsSanalPos/mnItemExcel", "dialog:QFileDialog", "page:tabPlsSanalPos"},
+        {"P01", "button:btnPlasiyerIrsaliye", "nothing", "page:tabBekleyenIrsaliyeler"},
+        {"P01", "dblclick:grdBekleyenIrsaliye", "dialog:FrmFaturaDetay", "report:tabBekleyenIrsaliyeler"},
+        {"P01", "menu:grdBekleyenIrsaliye/mnItemExcel", "dialog:QFileDialog", "page:tabBekleyenIrsaliyeler"},
+        {"P01", "button:btnMarkaPlasiyer", "nothing", "page:tabPlsMarkaSatis"},
+        {"P01", "menu:grdPlsMarkaSatis/mnItemExcel", "dialog:QFileDialog", "page:tabPlsMarkaSatis"},
+        {"P01", "button:btnTahsilatAnalizi", "nothing", "page:tabPlsTahsilatIade"},
+        {"P01", "menu:grdTahsilatAnalizi/mnItemExcel", "dialog:QFileDialog", "page:tabPlsTahsilatIade"},
+        {"P01", "button:btnUpdate", "nothing", "page:tabPlsOnlineMusteri"},
+        {"P01", "menu:grdOnlineMusteri/mnItemExcel", "dialog:QFileDialog", "page:tabPlsOnlineMusteri"},
+        {"P01", "button:btnTumCari", "nothing"},
+        {"P01", "button:btnSepetCari", "nothing"},
+        {"P01", "button:btnOnlineCari", "nothing"},
+        {"P01", "button:btnCariAra", "nothing"},
+        {"P01", "menu:grdHizliCari/mnItemExcel", "dialog:QFileDialog"},
+        {"DESTEK", "button:btnMarkaAnaliz", "nothing", "page:tabSdMarkaSatis"},
+        {"DESTEK", "menu:grdSdMarkaSatis/mnItemExcel", "dialog:QFileDialog", "page:tabSdMarkaSatis"},
+        {"DESTEK", "button:btnMarkaAlisGetir", "nothing", "page:tabSdMarkaAlis"},
+        {"DESTEK", "menu:grdSdMarkaAlis/mnItemExcel", "dialog:QFileDialog", "page:tabSdMarkaAlis"},
+        {"DESTEK", "button:btnSdUpdate", "nothing", "page:tabSdOnlineMusteri"},
+        {"DESTEK", "menu:grdSdOnlineMusteri/mnItemExcel", "dialog:QFileDialog", "page:tabSdOnlineMusteri"},
+        {"DESTEK", "button:btnSdTumPlsPrim", "nothing", "page:tabSdTumPrim"},
+        {"DESTEK", "menu:grdSdTumPrim/mnItemExcel", "dialog:QFileDialog", "page:tabSdTumPrim"},
     };
     return rows;
 }
@@ -324,7 +371,6 @@ const QList<Row> &Rows()
 const QStringList &NotBuiltYet()
 {
     static const QStringList names = {
-        "btnKampanya", "btnTaccat", "btnIade", "btnIstekSikayet", // pages of their own areas
         "actSepet", // the basket button's action: reached by btnSepet
     };
     return names;
@@ -435,6 +481,22 @@ class TestReachability : public QObject {
             return true;
         }
         return false;
+    }
+
+    // A report page after its loader ran, with its first row focused.
+    bool reportWithRows(const QString &page)
+    {
+        TfrmListeMain &w = m_program->window;
+        w.showPage(page);
+        auto *report = w.page(page) ? w.page(page)->findChild<TReportPage *>() : nullptr;
+        if (!report)
+            return false;
+        report->loader()->click();
+        if (report->grid()->rowSet().rowCount() == 0)
+            return false;
+        report->grid()->setCurrentRow(0);
+        report->grid()->tableView()->setFocus();
+        return true;
     }
 
     bool searchWithRows()
@@ -626,6 +688,7 @@ private Q_SLOTS:
         m_presenter = std::make_unique<RecordingPresenter>();
         m_presenter->defaultAnswer = false; // nothing is deleted or sent by a question
         m_scope = std::make_unique<ScopedPresenter>(m_presenter.get());
+        SetSystemBrowserOpener([](const QUrl &) { return true; }); // the return page, the chat link
         // The server asks for this program's version.
         Program admin;
         admin.user.TerninalNo = 1;
@@ -696,6 +759,8 @@ private Q_SLOTS:
         else if (setup == QLatin1String("banners")) // the workers' first tables are on the strips
             QTRY_VERIFY(!qobject_cast<QLabel *>(named(QStringLiteral("imgBannerLeft")))->pixmap().isNull()
                         && !qobject_cast<QLabel *>(named(QStringLiteral("imgFooter")))->pixmap().isNull());
+        else if (setup.startsWith(QLatin1String("report:")))
+            QVERIFY2(reportWithRows(setup.mid(7)), qPrintable(QStringLiteral("no rows on ") + setup));
         else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
         else if (setup == QLatin1String("typing")) {
