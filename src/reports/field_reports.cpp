@@ -65,31 +65,31 @@ GridSummary count(const QString &field, const QString &text)
     return s;
 }
 
-ReportColumn money(const char *caption, const char *field, int width)
+FieldReportColumn money(const char *caption, const char *field, int width)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), width, true};
 }
 
-ReportColumn col(const char *caption, const char *field, int width = 100)
+FieldReportColumn col(const char *caption, const char *field, int width = 100)
 {
     return {QString::fromUtf8(caption), QString::fromLatin1(field), width, false};
 }
 
-QList<ReportColumn> premiumColumns()
+QList<FieldReportColumn> premiumColumns()
 {
     return {col("Tipi", "TIPI"),          col("Belge No", "BELGE_NO"),  col("Tarih", "TARIH"),
             col("Vade", "VADE_TARIHI"),   col("Cari Kod", "CARI_KOD"),  col("Cari İsim", "CARI_ISIM", 250),
             col("Açıklama", "ACIKLAMA", 150), money("Tutar", "TUTAR", 100), money("Prim", "PRIM", 100)};
 }
 
-QList<ReportColumn> onlineColumns()
+QList<FieldReportColumn> onlineColumns()
 {
     return {col("Cari Kodu", "cari_kod"),         col("Cari Adı", "cari_isim", 250), col("İp Adresi", "UIP", 110),
             col("Terminal", "UTERM", 60),         col("Versiyon", "UVERSIYON", 70), col("Sorgu Adedi", "SORGU_SAYISI", 80),
             col("Aktif Sure (dk)", "AKTIF_SURE", 90), col("Bağlantı Başlangıcı", "UTIME", 140), col("Süre", "PERIOD", 90)};
 }
 
-QList<ReportColumn> brandColumns(const char *caption, const char *field)
+QList<FieldReportColumn> brandColumns(const char *caption, const char *field)
 {
     return {col("MARKA", "marka", 200), money(caption, field, 150)};
 }

@@ -36,7 +36,7 @@ enum class ReportScope {
     CustomerCode,  // the current customer (CARIKOD)
 };
 
-struct ReportColumn {
+struct FieldReportColumn {
     QString caption;
     QString field;
     int width = 100;
@@ -56,13 +56,13 @@ struct ReportDefinition {
     bool onlyLoggedIn = false;
     bool waitWindow = false;
     QStringList extraParams; // ":COMPANY"
-    QList<ReportColumn> columns;
+    QList<FieldReportColumn> columns;
     QList<GridSummary> summaries;
     // A second list under the first, filled with the same parameters when the first has rows.
     QString detailStatement;
     QString detailGrid;
     QString detailKey;      // field of both lists that ties a line to its row
-    QList<ReportColumn> detailColumns;
+    QList<FieldReportColumn> detailColumns;
     // Rows that open the invoice detail ("" = none): fields of number, customer, date, name.
     enum class Invoice { None, AllRows, SatisPrim, BelgeHareketi } invoice = Invoice::None;
     QStringList invoiceFields;

@@ -39,9 +39,9 @@ QPair<QString, QString> dateNames(const QString &page)
     return names.value(page, {page + QStringLiteral("Bas"), page + QStringLiteral("Bit")});
 }
 
-void shapeGrid(DataGrid *grid, const QList<ReportColumn> &columns, const QList<GridSummary> &summaries)
+void shapeGrid(DataGrid *grid, const QList<FieldReportColumn> &columns, const QList<GridSummary> &summaries)
 {
-    for (const ReportColumn &c : columns) {
+    for (const FieldReportColumn &c : columns) {
         GridColumn gc;
         gc.name = grid->objectName() + c.field;
         gc.fieldName = c.field;

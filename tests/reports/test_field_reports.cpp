@@ -153,12 +153,12 @@ private Q_SLOTS:
         QVERIFY(call.runs);
         const RowSet rows = RunReportCall(*m_engine, call);
         QVERIFY2(rows.rowCount() > 0, qPrintable(r->statement));
-        for (const ReportColumn &c : r->columns)
+        for (const FieldReportColumn &c : r->columns)
             QVERIFY2(rows.hasColumn(c.field), qPrintable(c.field));
         if (!r->detailStatement.isEmpty()) {
             const RowSet lines = RunReportCall(*m_engine, PlanDetailCall(*r, call));
             QVERIFY(lines.rowCount() > 0);
-            for (const ReportColumn &c : r->detailColumns)
+            for (const FieldReportColumn &c : r->detailColumns)
                 QVERIFY2(lines.hasColumn(c.field), qPrintable(c.field));
             QVERIFY(lines.hasColumn(r->detailKey));
         }
