@@ -684,6 +684,10 @@ private Q_SLOTS:
         else if (setup == QLatin1String("banners")) // the workers' first tables are on the strips
             QTRY_VERIFY(!qobject_cast<QLabel *>(named(QStringLiteral("imgBannerLeft")))->pixmap().isNull()
                         && !qobject_cast<QLabel *>(named(QStringLiteral("imgFooter")))->pixmap().isNull());
+        if (setup == QLatin1String("banners")) // back to the first pictures (search banners), however long the run took
+            for (int i = 0; i < 30; ++i)
+                for (const char *b : {"btnPrior", "btnFooterPrior"})
+                    w.findChild<QAbstractButton *>(QString::fromLatin1(b))->click();
         else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
         w.activateWindow();
