@@ -756,9 +756,14 @@ private Q_SLOTS:
             QVERIFY2(agingWithRow(), "the region aging list has no DEMO01 row");
         else if (setup == QLatin1String("complementary"))
             QVERIFY2(searchComplementary(), "no product of a complementary group found");
-        else if (setup == QLatin1String("banners")) // the workers' first tables are on the strips
+        else if (setup == QLatin1String("banners")) { // the workers' first tables are on the strips
             QTRY_VERIFY(!qobject_cast<QLabel *>(named(QStringLiteral("imgBannerLeft")))->pixmap().isNull()
                         && !qobject_cast<QLabel *>(named(QStringLiteral("imgFooter")))->pixmap().isNull());
+            // back to the first pictures (search banners), however long the run took
+            for (int i = 0; i < 30; ++i)
+                for (const char *b : {"btnPrior", "btnFooterPrior"})
+                    w.findChild<QAbstractButton *>(QString::fromLatin1(b))->click();
+        }
         else if (setup.startsWith(QLatin1String("report:")))
             QVERIFY2(reportWithRows(setup.mid(7)), qPrintable(QStringLiteral("no rows on ") + setup));
         else if (setup.startsWith(QLatin1String("rows:")))
