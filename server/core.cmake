@@ -6,6 +6,7 @@ target_sources(varendo_server PRIVATE
   procedure_registry.h
   sqlite_session.h sqlite_session.cpp
   embedded_server.h embedded_server.cpp
+  engine_interrupt.h engine_interrupt.cpp
   schema/00_system.sql
 )
 target_link_libraries(varendo_server PRIVATE OpenSSL::Crypto)

@@ -1,5 +1,8 @@
 #include "embedded_server.h"
 
+#include "engine_interrupt.h"
+#include "statement_interrupt.h"
+
 #include "db_error.h"
 #include "server_functions.h"
 #include "system_schema.h"
@@ -160,6 +163,7 @@ void EmbeddedServer::registerEngine()
     registerEngineFactory(ConnectionSpec::Kind::Embedded, [](const ConnectionSpec &spec, const QString &name) {
         return std::unique_ptr<StatementEngine>(open(spec, name));
     });
+    setStatementInterrupter([](StatementEngine &engine) { InterruptEmbeddedStatement(engine); });
 }
 
 QString EmbeddedServer::databaseFile(const ConnectionSpec &spec)

@@ -281,6 +281,12 @@ void TfrmListeMain::buildSearchPage()
                               page(QStringLiteral("tabOemNumaralari")));
     registerLayoutGrid(arama->grid());
     arama->setAktifSureKaynagi([this] { return activeTimeText(); });
+    // "Yazarken Ara" searches on a link of its own, with the pieces of the current login.
+    arama->setYazarkenAramaBaglantisi([this]() -> std::optional<ConnectionSpec> {
+        if (!m_module || !m_module->dbSirket())
+            return std::nullopt;
+        return m_module->loginSpec();
+    });
     arama->setSekmeDurumu([this] { return currentPageName() == QLatin1String("tabArama"); });
     arama->setSepetKopyala([this] {
         if (currentPageName() != QLatin1String("tabSepet") || !m_orderPages.basket)

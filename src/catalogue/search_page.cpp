@@ -9,6 +9,7 @@
 #include "picture_viewer.h"
 #include "product_dialogs.h"
 #include "product_panel.h"
+#include "search_worker.h"
 #include "program_user.h"
 #include "properties.h"
 #include "stock_presentation.h"
@@ -227,6 +228,8 @@ void TAramaSayfasi::buildCriteria()
             edtHizliArama->setText(upper);
             edtHizliArama->setCursorPosition(pos);
         }
+        if (m_yazarken && chkYazarkenAra->isChecked())
+            m_yazarken->metinDegisti();
     });
 
     cmbMarka = combo("cmbMarka", true);
@@ -326,6 +329,7 @@ void TAramaSayfasi::buildCriteria()
     checks->addWidget(chkLDYedek);
     checks->addWidget(edtOrjinalKodu);
     checks->addWidget(edtGrupKodu);
+    yazarkenAramaKur(checks);
     checks->addStretch();
     grid->addLayout(checks, 3, 3, 1, 2);
     auto *buttons = new QHBoxLayout;
@@ -829,6 +833,8 @@ void TAramaSayfasi::SayfalaraYerlestir(QTabWidget *tabs, QWidget *stokListesi, Q
 
 TAramaSayfasi::~TAramaSayfasi()
 {
+    delete m_yazarken; // waits for its worker; nothing it started reaches this page afterwards
+    m_yazarken = nullptr;
     // The result list and the OEM page may sit in the host window's pages and outlive this page (or
     // be destroyed after it in the same teardown): nothing of theirs may call back into it.
     for (const QPointer<QObject> &o : std::as_const(m_filtered))
@@ -978,7 +984,9 @@ void TAramaSayfasi::Bul()
         ShowMessageForm(QString::fromUtf8(AramaYetkisiYokMesaji), MessageAttention);
         return;
     }
-    // 2.
+    // 2. A search typed ahead of this one is no longer shown or logged.
+    if (m_yazarken)
+        m_yazarken->durdur();
     m_gecmis.resetCursor();
     btnBul->setEnabled(false);
     auto done = qScopeGuard([this] {
@@ -1034,17 +1042,23 @@ void TAramaSayfasi::Bul()
             m_grid->tableView()->setFocus();
         }
     }
-    // 8.
+    // 8., 9.
+    aramayiKaydet(k, count);
+    Q_EMIT aramaTamamlandi(count);
+}
+
+void TAramaSayfasi::aramayiKaydet(const AramaKriterleri &k, int count)
+{
     AramaKaydet(db(), AramaKaydiHazirla(m_user, AramaOzeti(k), count,
                                         AktifSureDakika(m_aktifSure ? m_aktifSure() : QString()), m_baglantiId));
-    // 9.
-    if (edtMuadil->text().isEmpty())
+    if (k.Muadil.isEmpty())
         m_gecmis.push(TAramaGecmisi::fromKriter(k));
-    Q_EMIT aramaTamamlandi(count);
 }
 
 void TAramaSayfasi::Temizle()
 {
+    if (m_yazarken)
+        m_yazarken->durdur();
     edtHizliArama->clear();
     edtMuadil->clear();
     edtTamamlayici->clear();

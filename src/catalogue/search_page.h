@@ -24,10 +24,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +43,8 @@ class StatementEngine;
 class TProgramUser;
 class TProperties;
 class TUrunBilgiPaneli;
+class TYazarkenArama;
+struct ConnectionSpec;
 
 class TAramaSayfasi : public QWidget {
     Q_OBJECT
@@ -78,6 +82,10 @@ public:
     // Moves the result list and the OEM page into the host window's own page control and its two
     // pages ("Stok Listesi", "OEM Numaraları"); the page itself then holds the criteria panel only.
     void SayfalaraYerlestir(QTabWidget *tabs, QWidget *stokListesi, QWidget *oem);
+    // "Yazarken Ara": where its searches' link goes (a second link to the same database, opened on
+    // the worker's own thread; nullopt while logged out). Without it the option is disabled.
+    void setYazarkenAramaBaglantisi(std::function<std::optional<ConnectionSpec>()> spec);
+    TYazarkenArama *yazarkenArama() const { return m_yazarken; }
 
     // ---- operations
     void Bul();
@@ -142,6 +150,9 @@ private:
     void notuYukle();
     void oemYukle();
     void aramaSatiriniEkle();
+    void aramayiKaydet(const AramaKriterleri &k, int count); // search log and history
+    void yazarkenAramaKur(QHBoxLayout *row);
+    void yazarkenSonucunuGoster(const RowSet &rows);
     void hucreCiftTiklandi(const QModelIndex &index);
     int dialogGoster(QDialog *dialog);
     StatementEngine &db() const { return m_db(); }
@@ -188,6 +199,9 @@ private:
     QPushButton *btnTemizle;
     QPushButton *btnGorunum;
     QPushButton *btnFirsat;
+    QCheckBox *chkYazarkenAra = nullptr;
+    QLabel *lblYazarkenDurum = nullptr;
+    TYazarkenArama *m_yazarken = nullptr;
     // result
     QPointer<QTabWidget> pgcAna; // after SayfalaraYerlestir: the host window's tabs
     QWidget *tabStokListesi;

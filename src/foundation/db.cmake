@@ -7,6 +7,7 @@ target_sources(varendo_foundation PRIVATE
   data_liste_modul.h data_liste_modul.cpp
   error_handling.h error_handling.cpp
   connection_state.h connection_state.cpp
+  statement_interrupt.h statement_interrupt.cpp
   server_settings.h server_settings.cpp
   name_lookup.h name_lookup.cpp
 )

@@ -14,6 +14,7 @@
 //   dblclick:GRID      a double click on the current row of the named grid view
 //   dblclick:GRID@COL  ... on the named column of that row
 //   link:LABEL         the link of the named label is clicked
+//   type:WIDGET=TEXT   TEXT is typed into the named box (its old text selected first)
 // What must happen:
 //   page:NAME          that page (or sub-page) is in front
 //   dialog:NAME        a modal window of that objectName (or class) opened; it is closed again
@@ -24,6 +25,8 @@
 //   toggle:NAME        the named widget was shown or hidden
 //   clipboard          the clipboard holds the focused cell's text
 //   search             a search ran;   cleared   the search result was cleared
+//   typed              the typed text's rows reached the search grid without Enter or "Bul", and
+//                      the focus stayed in the box (set-up "typing" ticks "Yazarken Ara" first)
 //   hidden             the trigger is not reachable for this account
 //   nothing            no page change, no window, no message
 // Set-ups (run before the trigger): "search" (a search with rows, the current row a product with a
@@ -189,6 +192,9 @@ const QList<Row> &Rows()
         {"DEMO01", "button:btnHizliSiparis", "dialog:frmHizliSiparis", "basket"},
         {"P01", "button:btnHizliSiparis", "dialog:frmHizliSiparis", "basket"},
         {"DEMO01", "dblclick:grdSepet", "dialog:frmSiparisEkle", "basket"},
+        // ---- search as you type ("Yazarken Ara" ticked by the set-up)
+        {"DEMO01", "type:edtHizliArama=FREN", "typed", "typing"},
+        {"P01", "type:edtHizliArama=FREN", "typed", "typing"},
         // ---- the OEM numbers page and the payment pages
         {"DEMO01", "menu:grdOem/mnItemExcel", "dialog:QFileDialog", "search"},
         {"DEMO01", "button:btnSanalPos", "page:tabPosMakbuz"},
@@ -675,6 +681,13 @@ private Q_SLOTS:
             QVERIFY2(searchComplementary(), "no product of a complementary group found");
         else if (setup.startsWith(QLatin1String("rows:")))
             QVERIFY2(pageWithRows(setup.mid(5)), qPrintable(QStringLiteral("no rows on ") + setup));
+        else if (setup == QLatin1String("typing")) {
+            auto *box = w.findChild<QAbstractButton *>(QStringLiteral("chkYazarkenAra"));
+            QVERIFY2(box && box->isVisible() && box->isEnabled(), "\"Yazarken Ara\" is not reachable");
+            if (!box->isChecked())
+                box->click();
+            QVERIFY(box->isChecked());
+        }
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
         m_presenter->clear();
@@ -767,6 +780,15 @@ private Q_SLOTS:
                 QTest::keyClick(focus, Qt::Key_Return);
             else
                 QTest::keySequence(focus, QKeySequence(keys));
+        } else if (what == QLatin1String("type")) {
+            QWidget *box = named(arg.section(u'=', 0, 0));
+            QVERIFY2(box, qPrintable(QStringLiteral("no widget ") + arg));
+            reachable = box->isVisible() && box->isEnabled();
+            if (reachable) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, arg.section(u'=', 1));
+            }
         } else if (what == QLatin1String("link")) {
             auto *label = w.findChild<QLabel *>(arg);
             QVERIFY2(label, qPrintable(QStringLiteral("no label ") + arg));
@@ -847,6 +869,14 @@ private Q_SLOTS:
             QVERIFY2(!QGuiApplication::clipboard()->text().isEmpty(), qPrintable(detail));
         } else if (kind == QLatin1String("search")) {
             QVERIFY2(emitted(QStringLiteral("aramaTamamlandi")) || !m_presenter->messages().isEmpty(), qPrintable(detail));
+        } else if (kind == QLatin1String("typed")) {
+            QWidget *box = named(trigger.section(u':', 1).section(u'=', 0, 0));
+            QTRY_VERIFY2_WITH_TIMEOUT(arama->sonucAcik() && arama->sonuc().rowCount() > 0, qPrintable(detail), 10000);
+            QVERIFY2(!emitted(QStringLiteral("aramaTamamlandi")), "the typed search went through \"Bul\"");
+            QVERIFY2(m_presenter->messages().isEmpty(), qPrintable(detail));
+            QCOMPARE(QApplication::focusWidget(), box);
+            if (auto *option = w.findChild<QAbstractButton *>(QStringLiteral("chkYazarkenAra")))
+                option->click(); // remembered per workstation: later rows start with it off again
         } else if (kind == QLatin1String("cleared")) {
             QVERIFY(resultOpenBefore);
             QVERIFY2(!arama->sonucAcik() && w.currentPageName() == QLatin1String("tabArama"), qPrintable(detail));
