@@ -6,3 +6,7 @@ target_link_libraries(bench_catalogue_search PRIVATE varendo_catalogue varendo_f
 # Screen grabs of the search page, product panel, picture viewer and supplier picker (offscreen).
 add_executable(catalogue_screens catalogue_screens.cpp)
 target_link_libraries(catalogue_screens PRIVATE varendo_catalogue_ui varendo_server Qt6::Widgets)
+
+# Search as you type: keystroke-to-grid latency beside the bare search statements.
+add_executable(bench_search_typing search_typing_bench.cpp)
+target_link_libraries(bench_search_typing PRIVATE varendo_catalogue_ui varendo_server SQLite::SQLite3 Qt6::Widgets Qt6::Test)

@@ -12,6 +12,7 @@
 #include "embedded_server.h"
 #include "procedures/catalogue_search.h"
 #include "program_user.h"
+#include "properties.h"
 #include "quick_order.h"
 #include "quick_order_dialog.h"
 
@@ -189,7 +190,8 @@ int main(int argc, char **argv)
                             caseCode, minCode + QStringLiteral(";1"),
                             zero.isEmpty() ? QString() : zero + QStringLiteral(";1"), QStringLiteral("BILINMEYEN-42;3"),
                             codes.value(1) + QStringLiteral("\t2,5"), shared + QStringLiteral(";2")};
-        TfrmHizliSiparis dlg(*engine, user);
+        TProperties props;
+        TfrmHizliSiparis dlg([&] { return engine.get(); }, user, props);
         dlg.pad()->setPlainText(shotPad.join(u'\n'));
         dlg.check();
         dlg.show();

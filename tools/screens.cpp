@@ -56,6 +56,7 @@ void usage()
         "  page:NAME          one page or sub-page (NAME.png)\n"
         "  click:NAME         clicks the button or triggers the action NAME (topmost window first)\n"
         "  text:NAME=VALUE    types VALUE into the line edit, text box or combo box NAME\n"
+        "  type:NAME=VALUE    types VALUE key by key into the widget NAME (as a user types)\n"
         "  key:NAME=KEY       presses KEY (Return, F3, Ctrl+E ...) in the widget NAME\n"
         "  wait:MS            waits\n"
         "  shot:FILE          saves the topmost dialog, else the main window, as FILE.png\n"
@@ -197,6 +198,17 @@ private:
                 c->setCurrentText(value);
             else
                 fail(QStringLiteral("no text field %1").arg(name));
+        } else if (s.startsWith(QLatin1String("type:"))) {
+            auto *target = qobject_cast<QWidget *>(findNamed(&m_window, arg.section(u'=', 0, 0)));
+            if (!target)
+                return fail(QStringLiteral("cannot type into %1").arg(arg));
+            target->setFocus();
+            for (const QChar ch : arg.section(u'=', 1)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &release);
+            }
         } else if (s.startsWith(QLatin1String("key:"))) {
             auto *target = qobject_cast<QWidget *>(findNamed(&m_window, arg.section(u'=', 0, 0)));
             const QKeySequence key(arg.section(u'=', 1));

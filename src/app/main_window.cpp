@@ -826,8 +826,12 @@ void TfrmListeMain::buildStatusBar()
     }
     auto *link = new ConnectionIndicator(m_statusBar);
     link->reconnect = [this] { return m_module && m_module->reconnectQuietly(); };
-    // Open dialogs hold the present connection: the link is replaced only when none is open.
-    link->reconnectAllowed = [] { return QApplication::activeModalWidget() == nullptr; };
+    // Open dialogs hold the present connection: the link is replaced only when none is open (or the
+    // one open reaches the link anew on every use).
+    link->reconnectAllowed = [] {
+        const QWidget *modal = QApplication::activeModalWidget();
+        return !modal || modal->property("survivesReconnect").toBool();
+    };
     m_statusBar->addPermanentWidget(link);
     setStatusBar(m_statusBar);
 }

@@ -219,7 +219,7 @@ void TBasketPage::openQuickOrder()
     StatementEngine *e = engine();
     if (!e)
         return;
-    TfrmHizliSiparis dlg(*e, m_user, window());
+    TfrmHizliSiparis dlg([this] { return engine(); }, m_user, m_props, window());
     dlg.afterWrite = [this] { openBasket(); };
     dlg.exec();
 }

@@ -25,6 +25,20 @@ inline const QString NoQuantity = QStringLiteral("Miktar yazılmamış.");
 inline const QString NotWhole = QStringLiteral("Miktar tam sayı olmalı (ondalık işaret kabul edilmez).");
 inline const QString NotANumber = QStringLiteral("Miktar okunamadı.");
 inline const QString NotAboveZero = QStringLiteral("Miktar sıfırdan büyük olmalı.");
+inline const QString Declined = QStringLiteral("Eklenmedi: soruya \"Hayır\" denildi.");
+inline const QString LinkLostKept = QStringLiteral(
+    "Merkez ile bağlantı koptu: satırlar sepete eklenmedi, sepet değişmedi. Satırlar bu pencerede duruyor; "
+    "bağlantı yeniden kurulunca (durum çubuğunda yeşil işaret) \"Sepete Ekle\" ile gönderiniz.");
+inline const QString KeptForNextTime = QStringLiteral(
+    "Gönderilemeyen satırlar saklandı: \"Hızlı Sipariş\" yeniden açıldığında geri gelir.");
+inline QString LinkDownWaiting(int lines)
+{
+    return QStringLiteral("Bağlantı yok: %1 satır gönderilmeyi bekliyor.").arg(lines);
+}
+inline QString LinkBack(int lines)
+{
+    return QStringLiteral("Bağlantı yeniden kuruldu: bekleyen %1 satırı \"Sepete Ekle\" ile gönderebilirsiniz.").arg(lines);
+}
 QString CaseQuestionForAll(int lines);
 QString AlreadyInBasket(double miktar);
 } // namespace QuickOrderTexts

@@ -7,6 +7,8 @@
 #include "messages.h"
 #include "program_user.h"
 #include "report_document.h"
+#include "siparis_ekle.h"
+#include "statement_engine.h"
 #include "stock_presentation.h"
 
 #include <QDialogButtonBox>
@@ -40,6 +42,16 @@ QString outcomeText(const PadResult &r)
     return QStringLiteral("Eklenmeyecek");
 }
 
+// Pads closed with lines that could not be sent (the link was lost), by customer code: they come
+// back when the pad is opened again.
+QHash<QString, QString> &unsentPads()
+{
+    static QHash<QString, QString> pads;
+    return pads;
+}
+
+const QString NoLink = QStringLiteral("Merkez ile bağlantı yok.");
+
 GridColumn column(const QString &name, const QString &field, const QString &caption, int width)
 {
     GridColumn c;
@@ -51,10 +63,13 @@ GridColumn column(const QString &name, const QString &field, const QString &capt
 }
 } // namespace
 
-TfrmHizliSiparis::TfrmHizliSiparis(StatementEngine &engine, const TProgramUser &user, QWidget *parent)
-    : QDialog(parent), m_engine(engine), m_user(user)
+TfrmHizliSiparis::TfrmHizliSiparis(std::function<StatementEngine *()> engine, const TProgramUser &user,
+                                   const TProperties &props, QWidget *parent)
+    : QDialog(parent), m_engine(std::move(engine)), m_user(user), m_props(props)
 {
     setObjectName(QStringLiteral("frmHizliSiparis"));
+    // Holds no link of its own: the background reconnect may reopen the link while the pad is open.
+    setProperty("survivesReconnect", true);
     setWindowTitle(QuickOrderTexts::Title);
     resize(1180, 660);
     auto *layout = new QVBoxLayout(this);
@@ -149,17 +164,43 @@ TfrmHizliSiparis::TfrmHizliSiparis(StatementEngine &engine, const TProgramUser &
         return r.candidates.value(items.indexOf(item)).stokKodu;
     };
     m_summary->setText(QStringLiteral("Satırları yazın veya yapıştırın, sonra \"Kontrol Et\"e basın."));
+    const QString unsent = unsentPads().take(m_user.CariKodu);
+    if (!unsent.isEmpty()) {
+        m_pad->setPlainText(unsent);
+        m_summary->setText(QStringLiteral("Bağlantı koptuğu için gönderilemeyen satırlar geri yüklendi. "
+                                          "\"Kontrol Et\" ile denetleyip \"Sepete Ekle\" ile gönderiniz."));
+    }
+    connect(&ConnectionState::instance(), &ConnectionState::changed, this, &TfrmHizliSiparis::linkChanged);
 }
 
 TfrmHizliSiparis::~TfrmHizliSiparis() = default;
+
+QuickOrderResolver *TfrmHizliSiparis::resolver()
+{
+    StatementEngine *e = m_engine ? m_engine() : nullptr;
+    if (!e)
+        return nullptr;
+    if (!m_resolver || m_resolverEngine != e) {
+        m_resolver = std::make_unique<QuickOrderResolver>(*e, m_user);
+        m_resolverEngine = e;
+    }
+    return m_resolver.get();
+}
 
 void TfrmHizliSiparis::check()
 {
     const QList<PadLine> lines = ParsePad(m_pad->toPlainText());
     // A new resolver per check: prices, stock and the basket are read afresh.
-    m_resolver = std::make_unique<QuickOrderResolver>(m_engine, m_user);
+    m_resolver.reset();
+    m_confirmed.clear();
+    m_waiting = false;
+    QuickOrderResolver *r = resolver();
+    if (!r) {
+        ShowMessageForm(NoLink, MessageAttention);
+        return;
+    }
     try {
-        m_results = m_resolver->resolve(lines);
+        m_results = r->resolve(lines);
     } catch (const DbError &e) {
         m_results.clear();
         showResults();
@@ -240,10 +281,16 @@ void TfrmHizliSiparis::showResults()
 
 void TfrmHizliSiparis::chooseProduct(int row, const QString &stokKodu)
 {
-    if (row < 0 || row >= m_results.size() || !m_resolver || stokKodu.isEmpty())
+    if (row < 0 || row >= m_results.size() || stokKodu.isEmpty())
         return;
+    QuickOrderResolver *r = resolver();
+    if (!r) {
+        ShowMessageForm(NoLink, MessageAttention);
+        return;
+    }
     try {
-        m_resolver->choose(m_results[row], stokKodu);
+        r->choose(m_results[row], stokKodu);
+        m_confirmed.remove(row);
     } catch (const DbError &e) {
         ShowMessageForm(e.message(), MessageWarning);
         return;
@@ -261,6 +308,45 @@ void TfrmHizliSiparis::onActivated(int row)
 
 int TfrmHizliSiparis::addToBasket()
 {
+    StatementEngine *e = m_engine ? m_engine() : nullptr;
+    if (!e) {
+        m_waiting = m_waiting || !m_results.isEmpty();
+        ShowMessageForm(NoLink + QStringLiteral(" Satırlar bu pencerede bekliyor; bağlantı yeniden kurulunca "
+                                                "(durum çubuğunda yeşil işaret) \"Sepete Ekle\" ile gönderiniz."),
+                        MessageAttention);
+        linkChanged();
+        return 0;
+    }
+    // The questions the quantity dialog asks before an add, once per line: the product's warning
+    // and the quantity still open in the customer's orders. "Hayır" keeps that line on the pad.
+    bool declined = false;
+    try {
+        for (int i = 0; i < m_results.size(); ++i) {
+            PadResult &r = m_results[i];
+            if (!r.accepted() || m_confirmed.contains(i))
+                continue;
+            if (AskBeforeAdding(*e, m_user, m_props, r.product)) {
+                m_confirmed.insert(i);
+            } else {
+                r.outcome = PadOutcome::Refused;
+                r.message = QuickOrderTexts::Declined;
+                declined = true;
+            }
+        }
+    } catch (const DbError &err) {
+        ConnectionState::instance().noteFailure(err.message());
+        if (!HataKontrol(err.message())) {
+            ShowMessageForm(QStringLiteral("Satırlar sepete eklenemedi; sepet değişmedi.\n") + err.message(), MessageWarning);
+            return 0;
+        }
+        m_waiting = true;
+        ShowMessageForm(QuickOrderTexts::LinkLostKept, MessageAttention);
+        linkChanged();
+        return 0;
+    }
+    if (declined)
+        showResults();
+
     int rounded = 0, accepted = 0;
     for (const PadResult &r : std::as_const(m_results)) {
         rounded += r.outcome == PadOutcome::Rounded ? 1 : 0;
@@ -272,19 +358,20 @@ int TfrmHizliSiparis::addToBasket()
     const bool complete = rounded > 0 && AskQuestion(QuickOrderTexts::CaseQuestionForAll(rounded));
     int written = 0;
     try {
-        written = WritePadLines(m_engine, m_user, m_results, complete);
-    } catch (const DbError &e) {
+        written = WritePadLines(*e, m_user, m_results, complete);
+    } catch (const DbError &err) {
         // Nothing was written (one transaction); the lines stay on the pad.
-        ConnectionState::instance().noteFailure(e.message());
-        if (HataKontrol(e.message()))
-            ShowMessageForm(QStringLiteral("Merkez ile bağlantı koptu: satırlar sepete eklenmedi, sepet değişmedi. "
-                                           "Satırları kopyalayıp pencereyi kapatınız; bağlantı yeniden kurulunca "
-                                           "(durum çubuğunda yeşil işaret) tekrar ekleyiniz."),
-                            MessageAttention);
-        else
-            ShowMessageForm(QStringLiteral("Satırlar sepete eklenemedi; sepet değişmedi.\n") + e.message(), MessageWarning);
+        ConnectionState::instance().noteFailure(err.message());
+        if (HataKontrol(err.message())) {
+            m_waiting = true;
+            ShowMessageForm(QuickOrderTexts::LinkLostKept, MessageAttention);
+            linkChanged();
+        } else {
+            ShowMessageForm(QStringLiteral("Satırlar sepete eklenemedi; sepet değişmedi.\n") + err.message(), MessageWarning);
+        }
         return 0;
     }
+    m_waiting = false;
     // The refused and undecided lines stay on the pad to be corrected.
     QList<PadResult> remaining;
     for (const PadResult &r : std::as_const(m_results))
@@ -292,11 +379,40 @@ int TfrmHizliSiparis::addToBasket()
             remaining << r;
     m_pad->setPlainText(RemainingPadText(m_results));
     m_results = remaining;
+    m_confirmed.clear();
     showResults();
     m_summary->setText(QStringLiteral("%1 ürün sepete eklendi. ").arg(written) + m_summary->text());
     if (afterWrite)
         afterWrite();
     return written;
+}
+
+void TfrmHizliSiparis::linkChanged()
+{
+    if (!m_waiting)
+        return;
+    int waiting = 0;
+    for (const PadResult &r : std::as_const(m_results))
+        waiting += r.accepted() ? 1 : 0;
+    const bool up = ConnectionState::instance().state() == ConnectionState::State::Connected && m_engine && m_engine()
+                    && m_engine()->isOpen();
+    m_summary->setText(up ? QuickOrderTexts::LinkBack(waiting) : QuickOrderTexts::LinkDownWaiting(waiting));
+    m_summary->setStyleSheet(up ? QStringLiteral("color: #2e7d32; font-weight: bold;")
+                                : QStringLiteral("color: #c62828; font-weight: bold;"));
+    m_add->setEnabled(waiting > 0);
+}
+
+void TfrmHizliSiparis::done(int result)
+{
+    // Lines that could not be sent are not dropped with the window.
+    if (m_waiting) {
+        const QString text = m_pad->toPlainText().trimmed();
+        if (!text.isEmpty()) {
+            unsentPads().insert(m_user.CariKodu, text);
+            ShowMessageForm(QuickOrderTexts::KeptForNextTime, MessageAttention);
+        }
+    }
+    QDialog::done(result);
 }
 
 } // namespace varendo

@@ -5,6 +5,7 @@
 #include "quick_order.h"
 
 #include <QDialog>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -18,11 +19,17 @@ namespace varendo {
 class DataGrid;
 class StatementEngine;
 class TProgramUser;
+class TProperties;
 
+// The pad reaches the database through `engine` on every use (nullptr: not connected), so it stays
+// usable when the link is reopened underneath it: lines that could not be sent because the link was
+// lost stay on the pad and go with "Sepete Ekle" once the link is back. Lines left unsent when the
+// pad is closed come back the next time it is opened for the same customer.
 class TfrmHizliSiparis : public QDialog {
     Q_OBJECT
 public:
-    TfrmHizliSiparis(StatementEngine &engine, const TProgramUser &user, QWidget *parent = nullptr);
+    TfrmHizliSiparis(std::function<StatementEngine *()> engine, const TProgramUser &user, const TProperties &props,
+                     QWidget *parent = nullptr);
     ~TfrmHizliSiparis() override;
 
     QPlainTextEdit *pad() const { return m_pad; }
@@ -33,9 +40,13 @@ public:
     void check();
     // Loads a .csv file onto the pad and checks it.
     bool loadFile(const QString &path);
-    // "Sepete Ekle": writes the accepted lines in one transaction; the refused ones stay on the pad.
-    // Returns the number of basket lines written (0 when nothing was written).
+    // "Sepete Ekle": asks each accepted line's product warning and open-order question (as the
+    // quantity dialog does; "Hayır" keeps the line off the basket and on the pad), then writes the
+    // accepted lines in one transaction; the refused ones stay on the pad. Returns the number of
+    // basket lines written (0 when nothing was written).
     int addToBasket();
+    // True after a send failed because the link was lost, until the lines are sent.
+    bool waitingForLink() const { return m_waiting; }
     // A "several products" line (or any resolved line) gets the product the user picked.
     void chooseProduct(int row, const QString &stokKodu);
 
@@ -48,10 +59,17 @@ private:
     void showResults();
     void onActivated(int row);
     void chooseFile();
+    void linkChanged();
+    QuickOrderResolver *resolver();
+    void done(int result) override;
 
-    StatementEngine &m_engine;
+    std::function<StatementEngine *()> m_engine;
     const TProgramUser &m_user;
+    const TProperties &m_props;
     std::unique_ptr<QuickOrderResolver> m_resolver;
+    StatementEngine *m_resolverEngine = nullptr; // the link the resolver was made for
+    QSet<int> m_confirmed;                       // rows whose questions were answered "Evet"
+    bool m_waiting = false;
     QList<PadResult> m_results;
     QPlainTextEdit *m_pad = nullptr;
     DataGrid *m_grid = nullptr;

@@ -139,6 +139,20 @@ QuantityDialogLogic::Result QuantityDialogLogic::accept(const QString &quantityT
     return r;
 }
 
+bool AskBeforeAdding(StatementEngine &engine, const TProgramUser &user, const TProperties &props,
+                     const OrderProduct &product)
+{
+    if (!product.Uyari.isEmpty() && !AskQuestion(product.Uyari))
+        return false;
+    if (props.SiparisUyarisi) {
+        BasketStore store(engine);
+        const double open = store.openOrderQuantity(product.StokKodu, user.CariKodu);
+        if (open > 0 && !AskQuestion(OrderTexts::OpenOrderQuestion(open)))
+            return false;
+    }
+    return true;
+}
+
 void SiparisEkle(StatementEngine &engine, const TProgramUser &user, const TProperties &props, const QString &stokKodu,
                  const QString &gonderimYeri, const QuantityDialogRunner &showDialog)
 {
@@ -149,14 +163,8 @@ void SiparisEkle(StatementEngine &engine, const TProgramUser &user, const TPrope
     product.GonderimYeri = gonderimYeri;
     LoadOrderProduct(engine, user.CariKodu, product);
 
-    if (!product.Uyari.isEmpty() && !AskQuestion(product.Uyari))
+    if (!AskBeforeAdding(engine, user, props, product))
         return;
-    if (props.SiparisUyarisi) {
-        BasketStore store(engine);
-        const double open = store.openOrderQuantity(stokKodu, user.CariKodu);
-        if (open > 0 && !AskQuestion(OrderTexts::OpenOrderQuestion(open)))
-            return;
-    }
     if (product.ListeFiat == 0) {
         ShowMessageForm(OrderTexts::ZeroPrice, MessageAttention);
         return;

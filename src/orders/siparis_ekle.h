@@ -55,6 +55,12 @@ private:
     DialogState m_state;
 };
 
+// The questions asked before a product goes into the basket: its warning text (UYARI), then, with
+// SiparisUyarisi on, the quantity of it still open in the customer's orders. False when the user
+// answered "Hayır" to one of them. The quantity dialog's add and the quick order pad both ask them.
+bool AskBeforeAdding(StatementEngine &engine, const TProgramUser &user, const TProperties &props,
+                     const OrderProduct &product);
+
 // The main window's SiparisEkle: loads the product, asks the warning and the open-order question,
 // refuses a zero list price, looks the line up and opens the dialog through `showDialog` (which
 // returns when the dialog is closed). The callers reopen the basket afterwards.

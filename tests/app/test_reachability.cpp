@@ -52,6 +52,7 @@
 #include "main_window.h"
 #include "name_lookup.h"
 #include "program_fixture.h"
+#include "quick_order_dialog.h"
 #include "recording_presenter.h"
 #include "search_page.h"
 #include "startup.h"
@@ -62,6 +63,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -1027,14 +1031,70 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, q.exec());
         QCOMPARE(mark->property("state").toInt(), int(ConnectionState::State::Lost));
         QVERIFY(mark->text().contains(QStringLiteral("Bağlantı yok")));
+        const QString shots = qEnvironmentVariable("VARENDO_SHOTS"); // pictures of both states, to look at
+        if (!shots.isEmpty())
+            w.grab().save(shots + QStringLiteral("/indicator_lost.png"));
         QVERIFY(mark->reconnectPending());
 
         // The first attempt comes after a second.
         QTRY_COMPARE_WITH_TIMEOUT(mark->property("state").toInt(), int(ConnectionState::State::Connected), 5000);
         QVERIFY(m_program->module.dbSirket()->isOpen());
         QVERIFY(!mark->reconnectPending());
+        if (!shots.isEmpty())
+            w.grab().save(shots + QStringLiteral("/indicator_connected.png"));
         DbQuery again(*m_program->module.dbSirket(), QStringLiteral("select VERSIYON from tb_ayarlar"));
         again.exec();
+    }
+
+    // The quick order pad stays open while the link drops and comes back: its lines wait on the pad,
+    // the background reconnect is not held up by it, and they are sent afterwards.
+    void quickOrderPadSendsAfterTheReconnect()
+    {
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        auto *mark = w.findChild<ConnectionIndicator *>(QStringLiteral("lblBaglantiDurumu"));
+        QVERIFY(mark);
+        DbQuery pick(m_program->module.sirket(),
+                     QStringLiteral("select top 1 STOK_KODU from TB_STOKSABIT where AKTIF=1 and LISTE_FIAT>0 "
+                                    "and BR1_PAYDA<=1 and BR2_PAYDA<=1 order by STOK_KODU"));
+        pick.exec();
+        QVERIFY(pick.next());
+        const QString code = pick.text(u"STOK_KODU");
+        w.toolButton(QStringLiteral("btnSepet"))->click();
+        auto *open = w.findChild<QAbstractButton *>(QStringLiteral("btnHizliSiparis"));
+        QVERIFY(open && open->isVisible());
+        m_presenter->defaultAnswer = true; // a product warning or open-order question: add it anyway
+        auto restore = qScopeGuard([this] { m_presenter->defaultAnswer = false; });
+        int firstTry = -1, afterReconnect = -1;
+        bool waited = false, reconnected = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *pad = qobject_cast<TfrmHizliSiparis *>(QApplication::activeModalWidget());
+            if (!pad)
+                return;
+            pad->pad()->setPlainText(code + QStringLiteral(";1"));
+            pad->check();
+            m_program->module.dbSirket()->close(); // the link drops underneath the open pad
+            firstTry = pad->addToBasket();
+            waited = pad->waitingForLink();
+            QElapsedTimer t;
+            t.start();
+            while (mark->property("state").toInt() != int(ConnectionState::State::Connected) && t.elapsed() < 8000)
+                QTest::qWait(50);
+            reconnected = mark->property("state").toInt() == int(ConnectionState::State::Connected);
+            afterReconnect = pad->addToBasket();
+            pad->accept();
+        });
+        open->click();
+        QCOMPARE(firstTry, 0);
+        QVERIFY(waited);
+        QVERIFY(reconnected);
+        QCOMPARE(afterReconnect, 1);
+        DbQuery q(m_program->module.sirket(),
+                  QStringLiteral("select count(*) as N from tb_sepet where cari_kodu=:C and stok_kodu=:S"));
+        q.bind(QStringLiteral(":C"), m_program->user.CariKodu).bind(QStringLiteral(":S"), code);
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.integer(u"N"), 1);
     }
 
     void everyTriggerHasARow()
