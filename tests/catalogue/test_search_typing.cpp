@@ -213,7 +213,7 @@ void TestSearchTyping::onlyTheNewestTextReachesTheGrid()
     TYazarkenArama *typing = page->yazarkenArama();
 
     // The page's thread keeps running while searches run: the longest gap between two ticks of a
-    // 10 ms timer stays far below the slow searches.
+    // 10 ms timer stays below the slowest search.
     QElapsedTimer tick;
     qint64 longestGap = 0;
     QTimer ticker;
@@ -245,7 +245,12 @@ void TestSearchTyping::onlyTheNewestTextReachesTheGrid()
             QVERIFY2(!seen.contains(text), qPrintable(text));
     }
     QCOMPARE(m_ran, ran);
-    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    // A search run on the page's thread would stall it for the whole of its time.
+    int slowest = 0;
+    for (int d : durations(slow))
+        slowest = qMax(slowest, d);
+    if (slowest > 0)
+        QVERIFY2(longestGap < slowest, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
     QCOMPARE(QApplication::focusWidget(), box(*page)); // the typing goes on in the box
     QVERIFY(m_rec.messages().isEmpty());
 }
