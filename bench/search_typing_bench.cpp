@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,7 +122,11 @@ int main(int argc, char **argv)
             shownText.clear();
             shownAfter = -1;
             sinceKey.restart();
-            QTest::keyClicks(box, text.mid(i, 1));
+            // A key as the keyboard sends it (Turkish letters included).
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, 1));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text.mid(i, 1));
+            QApplication::sendEvent(box, &release);
             const bool last = i == text.size() - 1;
             const bool searched = box->text().trimmed().size() >= TYazarkenArama::EnAzHarf;
             if (last || (gap > TYazarkenArama::VarsayilanBekleme && searched)) {
