@@ -312,7 +312,8 @@ SearchStatement buildSearchStatement(const SearchCriteria &c, bool useIndex)
     if (!muadil.isEmpty()) {
         bool ok = false;
         const qlonglong id = muadil.toLongLong(&ok);
-        where << QStringLiteral("s.MUADILID = :MUADILID");
+        // "<> 0" written out lets SQLite use the partial group index (a bound value could be 0).
+        where << QStringLiteral("s.MUADILID = :MUADILID AND s.MUADILID <> 0");
         p.insert(QStringLiteral("MUADILID"), ok && id != 0 ? id : -1); // not a group number: no row
     }
     if (!c.tamamlayici.trimmed().isEmpty()) {

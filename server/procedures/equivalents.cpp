@@ -62,6 +62,8 @@ RowSet hizliStok(ProcContext &ctx)
         bool ok = false;
         const qlonglong id = muadil.toLongLong(&ok);
         where << QStringLiteral("s.MUADILID = :MUADILID");
+        if (!ok || id != 0)
+            where << QStringLiteral("s.MUADILID <> 0"); // lets SQLite use the partial group index
         p.insert(QStringLiteral("MUADILID"), ok ? id : -1); // not a number: no row
     }
     const QString from = fts.isEmpty()

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -109,7 +110,7 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(StatementEngine &db, const TProgramUser &us
 {
     setObjectName(QStringLiteral("frmMuadilSiparis"));
     setWindowTitle(MuadilTexts::DialogCaption);
-    resize(1180, 420);
+    resize(1380, 440);
     auto *layout = new QVBoxLayout(this);
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("grdMuadil"));
@@ -124,7 +125,7 @@ TfrmMuadilSiparis::TfrmMuadilSiparis(StatementEngine &db, const TProgramUser &us
     const QString tutar = QStringLiteral(",0.00;-,0.00");
     m_grid->addColumn(cameraColumn("grdMuadilResim", 45));
     m_grid->addColumn(column("grdMuadilStokKodu", "STOK_KODU", QStringLiteral("Stok Kodu"), 110));
-    m_grid->addColumn(column("grdMuadilStokAdi", "STOK_ADI", QStringLiteral("Stok Adı"), 280));
+    m_grid->addColumn(column("grdMuadilStokAdi", "STOK_ADI", QStringLiteral("Stok Adı"), 250));
     m_grid->addColumn(column("grdMuadilMarka", "MARKA", QStringLiteral("Marka"), 90));
     m_grid->addColumn(column("grdMuadilUreticiKodu", "URETICI_KODU", QStringLiteral("ORJİNAL KODU"), 100));
     m_grid->addColumn(column("grdMuadilMinSip", "br1_payda", QStringLiteral("Min Sip"), 55, adet));
@@ -264,6 +265,7 @@ void TfrmMuadilSiparis::focusMiktar(int row)
     const QModelIndex index = m_grid->model()->index(row, m_miktarColumn);
     view->setFocus();
     view->setCurrentIndex(index);
+    view->horizontalScrollBar()->setValue(0); // the code and name stay in sight
 }
 
 bool TfrmMuadilSiparis::SiparisVer(int row)

@@ -11,3 +11,5 @@ varendo_add_test(NAME test_error_report_dialog SOURCES test_error_report_dialog.
   LIBS varendo_app Qt6::Network)
 varendo_add_test(NAME test_lookup_server SOURCES test_lookup_server.cpp
   LIBS varendo_app varendo_server)
+varendo_add_test(NAME test_group_dialogs SOURCES test_group_dialogs.cpp ../catalogue/catalogue_fixture.h
+  LIBS varendo_app varendo_server)
