@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTableView>
 
 namespace varendo {
 
@@ -105,6 +106,19 @@ void InstallCatalogueGroups(TfrmListeMain &w)
                          [&w](const QString &muadilKod, const QString &) { openEquivalents(w, muadilKod); });
         QObject::connect(arama, &TAramaSayfasi::tamamlayiciIstendi, &w,
                          [&w](const QString &stokKodu) { openComplementaryPicker(w, stokKodu); });
+    }
+    // A double click on the "Muadil" cell of the order balances opens the equivalents of its row.
+    if (auto *bakiye = w.findChild<DataGrid *>(QStringLiteral("grdSiparisBakiye"))) {
+        QObject::connect(bakiye->tableView(), &QTableView::doubleClicked, &w, [&w, bakiye](const QModelIndex &index) {
+            if (index.column() != bakiye->findColumn(QStringLiteral("muadil")))
+                return;
+            const int row = bakiye->model()->sourceRow(index.row());
+            const RowSet &rows = bakiye->rowSet();
+            if (row >= 0 && asInt(rows.value(row, u"muadil")) > 0)
+                openEquivalents(w, asText(rows.value(row, u"muadil_kod")));
+        });
+    } else {
+        ReportNameMiss(QStringLiteral("grid"), QStringLiteral("grdSiparisBakiye"), w.objectName());
     }
     auto *islemler = new TIslemlerSayfasi;
     QObject::connect(islemler, &TIslemlerSayfasi::muadilTanimlama, &w, [&w] {
