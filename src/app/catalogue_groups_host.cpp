@@ -4,6 +4,7 @@
 #include "data_grid.h"
 #include "data_liste_modul.h"
 #include "db_error.h"
+#include "db_query.h"
 #include "finance_pages.h"
 #include "group_dialogs.h"
 #include "lookup_dialog.h"
