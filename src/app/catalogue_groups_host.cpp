@@ -121,26 +121,29 @@ void InstallCatalogueGroups(TfrmListeMain &w)
     } else {
         ReportNameMiss(QStringLiteral("grid"), QStringLiteral("grdSiparisBakiye"), w.objectName());
     }
-    auto *islemler = new TIslemlerSayfasi;
-    QObject::connect(islemler, &TIslemlerSayfasi::muadilTanimlama, &w, [&w] {
-        if (StatementEngine *db = engineOf(w)) {
-            TfrmStokMuadil d(*db, &w);
-            d.exec();
-        }
+    // "İşlemler" is built the first time it is shown.
+    w.setPageFactory(QStringLiteral("tabIslemler"), [&w]() -> QWidget * {
+        auto *islemler = new TIslemlerSayfasi;
+        QObject::connect(islemler, &TIslemlerSayfasi::muadilTanimlama, &w, [&w] {
+            if (StatementEngine *db = engineOf(w)) {
+                TfrmStokMuadil d(*db, &w);
+                d.exec();
+            }
+        });
+        QObject::connect(islemler, &TIslemlerSayfasi::tamamlayiciTanimlama, &w, [&w] {
+            if (StatementEngine *db = engineOf(w)) {
+                TfrmTamamlayici d(*db, hooksOf(w), &w);
+                d.exec();
+            }
+        });
+        QObject::connect(islemler, &TIslemlerSayfasi::robotKelime, &w, [&w] {
+            if (StatementEngine *db = engineOf(w)) {
+                TfrmRobot d(*db, &w);
+                d.exec();
+            }
+        });
+        return islemler;
     });
-    QObject::connect(islemler, &TIslemlerSayfasi::tamamlayiciTanimlama, &w, [&w] {
-        if (StatementEngine *db = engineOf(w)) {
-            TfrmTamamlayici d(*db, hooksOf(w), &w);
-            d.exec();
-        }
-    });
-    QObject::connect(islemler, &TIslemlerSayfasi::robotKelime, &w, [&w] {
-        if (StatementEngine *db = engineOf(w)) {
-            TfrmRobot d(*db, &w);
-            d.exec();
-        }
-    });
-    w.setPageContent(QStringLiteral("tabIslemler"), islemler);
 }
 
 } // namespace varendo
