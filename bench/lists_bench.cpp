@@ -103,6 +103,9 @@ int main(int argc, char **argv)
         recorder.start();
         const QStringList clientKeys = clientRun();
         recorder.stop();
+        if (qEnvironmentVariableIsSet("BENCH_DUMP_SQL"))
+            for (const QByteArray &st : recorder.statements())
+                std::fprintf(stderr, "-- %s\n%s;\n", qPrintable(name), st.constData());
         BareReplay bare(handle, recorder.statements());
         if (bare.run(key) != clientKeys) {
             std::fprintf(stderr, "rows differ for %s\n", qPrintable(name));

@@ -44,7 +44,7 @@ const QString ProductColumns = QStringLiteral(
     "CASE WHEN s.MUADILID = 0 THEN 0 ELSE (SELECT CASE WHEN MAX(IFNULL(md.BAKIYE, 0) > 0) THEN 1 "
     "  WHEN COUNT(*) > 0 THEN 2 ELSE 0 END FROM TB_STOKSABIT m LEFT JOIN TB_STOKDEPO md "
     "  ON md.STOK_KODU = m.STOK_KODU AND md.DEPO_KODU = 1 WHERE m.MUADILID = s.MUADILID "
-    "  AND m.STOK_KODU <> s.STOK_KODU AND m.AKTIF = 1) END AS muadil, "
+    "  AND m.MUADILID <> 0 AND m.STOK_KODU <> s.STOK_KODU AND m.AKTIF = 1) END AS muadil, "
     "s.MUADILID AS muadil_kod");
 
 const QString MainStore = QStringLiteral(
@@ -88,7 +88,7 @@ QVariantHash range(const Args &ctx, int maxDays)
 StockListQuery bugunGiren(const Args &ctx)
 {
     return StockListQuery{QStringLiteral("WITH g AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
-                                    " WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_TARIH < :SONRA AND t.STHAR_GCKOD = 'G' "
+                                    " WHERE t.STHAR_GCKOD = 'G' AND t.STHAR_TARIH >= :ILK AND t.STHAR_TARIH < :SONRA "
                                     " GROUP BY t.STOK_KODU ORDER BY t.STOK_KODU LIMIT :LIMIT) "
                                     "SELECT ")
                          + ProductColumns
@@ -116,8 +116,9 @@ StockListQuery bugunCikan(const Args &ctx)
 StockListQuery cokSatan(const Args &)
 {
     return StockListQuery{QStringLiteral("WITH c AS (SELECT t.STOK_KODU AS K, SUM(t.STHAR_GCMIK) AS MIK FROM TBLSTHAR t "
-                                    " WHERE t.STHAR_TARIH >= :ILK AND t.STHAR_GCKOD = 'C' "
-                                    " GROUP BY t.STOK_KODU ORDER BY MIK DESC LIMIT 100) "
+                                    " WHERE t.STHAR_GCKOD = 'C' AND t.STHAR_TARIH >= :ILK "
+                                    // "+": grouped after the day's range, not by walking every movement in code order
+                                    " GROUP BY +t.STOK_KODU ORDER BY MIK DESC LIMIT 100) "
                                     "SELECT ")
                          + ProductColumns + QStringLiteral(" FROM c JOIN TB_STOKSABIT s ON s.STOK_KODU = c.K")
                          + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY c.MIK DESC, s.STOK_KODU"),
@@ -142,15 +143,18 @@ StockListQuery alinanUrunler(const Args &ctx)
 StockListQuery hareketsizStok(const Args &ctx)
 {
     const int days = qMax(0, ctx.integer(u"DAY"));
-    return StockListQuery{QStringLiteral("SELECT ") + ProductColumns
-                         + QStringLiteral(", d1.BAKIYE AS stok_bakiye FROM TB_STOKDEPO d1 "
-                                          "JOIN TB_STOKSABIT s ON s.STOK_KODU = d1.STOK_KODU "
-                                          "WHERE d1.DEPO_KODU = 1 AND d1.BAKIYE > 0 AND s.AKTIF = 1 "
-                                          "AND NOT EXISTS (SELECT 1 FROM TBLSTHAR t WHERE t.STOK_KODU = s.STOK_KODU "
-                                          "  AND t.STHAR_TARIH >= :SINCE AND t.STHAR_GCKOD = 'C') "
-                                          "ORDER BY d1.BAKIYE DESC, s.STOK_KODU LIMIT :LIMIT"),
-                     {{QStringLiteral("SINCE"), iso(QDate::currentDate().addDays(-days))},
-                      {QStringLiteral("LIMIT"), ListLimit}}};
+    // The main store's balances from the largest down, skipping what sold lately, until the page is full.
+    return StockListQuery{QStringLiteral("WITH k AS (SELECT d1.STOK_KODU AS K, d1.BAKIYE AS B FROM TB_STOKDEPO d1 "
+                                         " WHERE d1.DEPO_KODU = 1 AND d1.BAKIYE > 0 AND d1.STOK_KODU NOT IN "
+                                         " (SELECT t.STOK_KODU FROM TBLSTHAR t WHERE t.STHAR_GCKOD = 'C' "
+                                         "  AND t.STHAR_TARIH >= :SINCE) "
+                                         " ORDER BY d1.BAKIYE DESC, d1.STOK_KODU DESC LIMIT :LIMIT) "
+                                         "SELECT ")
+                              + ProductColumns
+                              + QStringLiteral(", k.B AS stok_bakiye FROM k JOIN TB_STOKSABIT s ON s.STOK_KODU = k.K")
+                              + MainStore + QStringLiteral("WHERE s.AKTIF = 1 ORDER BY k.B DESC, s.STOK_KODU"),
+                          {{QStringLiteral("SINCE"), iso(QDate::currentDate().addDays(-days))},
+                           {QStringLiteral("LIMIT"), ListLimit}}};
 }
 
 // Products whose list price changed in the last DAY days, with the price before the latest change.
@@ -174,16 +178,19 @@ StockListQuery fiyatiDegisen(const Args &ctx)
 StockListQuery kritikStok(const Args &)
 {
     return StockListQuery{QStringLiteral(
+        "WITH k AS (SELECT d.STOK_KODU AS K, s.ASGARI_STOK - (d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK) AS EKSIK "
+        " FROM TB_STOKDEPO d JOIN TB_STOKSABIT s ON s.STOK_KODU = d.STOK_KODU "
+        " WHERE d.DEPO_KODU = 1 AND d.DURUM = '2KRT' AND s.AKTIF = 1 "
+        " AND d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK < s.ASGARI_STOK ORDER BY EKSIK DESC, d.STOK_KODU LIMIT :LIMIT) "
         "SELECT s.STOK_KODU AS stok_kodu, s.STOK_ADI AS stok_adi, s.URETICI_KODU AS URETICI_KODU, s.MARKA AS marka, "
         " s.KOD_2 AS KOD_2, s.KOD_3 AS KOD_3, d.GIRIS_MIK AS GIRIS_MIK, d.CIKIS_MIK AS CIKIS_MIK, "
         " d.BAKIYE AS STOK_BAKIYE, s.ASGARI_STOK AS asgari_stok, s.AZAMI_STOK AS AZAMI_STOK, "
         " d.MUSSIPMIK AS STOK_MUSSIPMIK, d.SATSIPMIK AS stok_satsipmik, s.LISTE_FIAT AS SATIS_FIAT1, "
         " s.SATIS_FIAT2 AS SATIS_FIAT2, s.alis_fiat1 AS ALIS_FIAT1, s.ALIS_FIAT2 AS ALIS_FIAT2 "
-        "FROM TB_STOKDEPO d JOIN TB_STOKSABIT s ON s.STOK_KODU = d.STOK_KODU "
-        "WHERE d.DEPO_KODU = 1 AND d.DURUM = '2KRT' AND s.AKTIF = 1 "
-        " AND d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK < s.ASGARI_STOK "
-        "ORDER BY s.ASGARI_STOK - (d.BAKIYE + d.SATSIPMIK - d.MUSSIPMIK) DESC, s.STOK_KODU LIMIT :LIMIT"),
-                     {{QStringLiteral("LIMIT"), ListLimit}}};
+        "FROM k JOIN TB_STOKSABIT s ON s.STOK_KODU = k.K "
+        " JOIN TB_STOKDEPO d ON d.STOK_KODU = k.K AND d.DEPO_KODU = 1 "
+        "ORDER BY k.EKSIK DESC, s.STOK_KODU"),
+                          {{QStringLiteral("LIMIT"), ListLimit}}};
 }
 
 StockListQuery katalogListesi(const Args &)
