@@ -188,7 +188,8 @@ int main(int argc, char **argv)
         int finished = 0;
         for (BannerPlace place : {BannerPlace::Left, BannerPlace::Right, BannerPlace::Footer}) {
             auto *w = new TBannerThread(bannerSpec, place);
-            QObject::connect(w, &QThread::finished, [&, w] {
+            // The hand-over runs on the main thread, as in the program (the worker's own thread must not wait on itself).
+            QObject::connect(w, &QThread::finished, &app, [&, w] {
                 BannerRotation r;
                 r.setTable(w->takeResult().rows, 100);
                 if (const BannerRow *row = r.current())
