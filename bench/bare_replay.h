@@ -5,6 +5,7 @@
 // does around them (dialect, parameter handling, procedure logic in C++, row sets) is the difference.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,26 @@
 #include <cstdlib>
 
 namespace varendo::bench {
+
+// Statements written out by a benchmark, each prepared once on first use and kept for the run.
+struct BarePreparedCache {
+    sqlite3 *db;
+    QHash<QString, sqlite3_stmt *> cache;
+
+    sqlite3_stmt *prepare(const QString &sql)
+    {
+        if (auto *s = cache.value(sql))
+            return s;
+        sqlite3_stmt *s = nullptr;
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
+            std::exit(2);
+        }
+        cache.insert(sql, s);
+        return s;
+    }
+};
 
 class StatementRecorder {
 public:

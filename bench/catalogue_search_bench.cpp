@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "bare_replay.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -31,23 +33,7 @@ using namespace varendo::server;
 namespace {
 
 // Bare SQLite: prepare once, bind by name, step, read every column; returns rows.
-struct Bare {
-    sqlite3 *db;
-    QHash<QString, sqlite3_stmt *> cache;
-
-    sqlite3_stmt *prepare(const QString &sql)
-    {
-        if (auto *s = cache.value(sql))
-            return s;
-        sqlite3_stmt *s = nullptr;
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
-            std::exit(2);
-        }
-        cache.insert(sql, s);
-        return s;
-    }
+struct Bare : BarePreparedCache {
 
     int run(const QString &sql, const QVariantHash &params)
     {
