@@ -169,7 +169,10 @@ private Q_SLOTS:
             w.button("btnNext")->click();
             w.button("btnPrior")->click();
             w.button("btnFooterNext")->click();
-            doubleClick(w.picture(reads % 2 ? "imgBannerLeft" : "imgFooter"));
+            // A double click restarts its place's timer; clicking on every pass would keep the
+            // timer from ever firing on a fast machine.
+            if (reads % 5 == 0)
+                doubleClick(w.picture(reads % 10 ? "imgBannerLeft" : "imgFooter"));
             for (BannerPlace p : {BannerPlace::Left, BannerPlace::Right, BannerPlace::Footer}) {
                 const BannerRotation &r = c.rotation(p);
                 QVERIFY2(!r.active() || r.count() == 12, qPrintable(QString::number(r.count())));
