@@ -1,7 +1,6 @@
 // The catalogue's server calls against the embedded database: the search procedures with every
 // criterion and literal texts, prices and codes of the product row, the lookups, the hint texts,
-// the search log, TStokBilgi and the index plans of the
-// heaviest stock lists.
+// the search log, TStokBilgi and the index plans of the heaviest stock lists.
 
 #include "catalogue_fixture.h"
 #include "catalogue_queries.h"
