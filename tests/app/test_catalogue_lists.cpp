@@ -248,12 +248,16 @@ private Q_SLOTS:
     {
         const QString kod = productIn(QStringLiteral("5YOK"));
         QVERIFY(!kod.isEmpty());
-        // Quantity 0 writes nothing.
+        // Quantity 0 writes nothing; the user is told and the dialog stays open for the quantity.
         {
             TfrmTakipListesiEkle d(db(), QStringLiteral("DEMO01"), kod, QStringLiteral("ürün"), &window());
             QCOMPARE(d.miktar()->value(), 0);
+            d.show();
             d.TakibeEkle();
             QCOMPARE(d.sonuc(), TakipEkleSonuc::Yazilmadi);
+            QCOMPARE(m_presenter->messages(), QStringList{TakipMetin::MiktarGiriniz});
+            QVERIFY(d.isVisible());
+            m_presenter->clear();
         }
         QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM tb_stoktakiplistesi WHERE CARI_KODU='DEMO01' AND STOK_KODU=:K"),
                        {{QStringLiteral(":K"), kod}}).toInt() == 0);
