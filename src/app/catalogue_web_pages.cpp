@@ -55,6 +55,7 @@ TOemWebSayfasi::TOemWebSayfasi(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 2);
     auto *baslik = new QLabel(QStringLiteral("Oem Fiyatlar"), this);
     QFont bf = baslik->font();
     bf.setBold(true);
