@@ -10,7 +10,9 @@
 #include "row_set.h"
 #include "statement_engine.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 
 #include <array>
@@ -102,6 +104,9 @@ private:
         BannerRotation rotation;
         QPointer<TBannerThread> worker;
         QLabel *picture = nullptr;
+        // The pictures of the current table as shown at `shownBox`, by key (made once per table and size).
+        QHash<int, QPixmap> shown;
+        QSize shownBox;
         QString timerName;
         int fetches = 0;
         QString lastError;
