@@ -137,7 +137,15 @@ void TMessagingController::install()
         m_line->setScrollDelay(50);
     }
 
-    // The salesperson notice list: filled each time it is shown.
+    // The salesperson notice list: made when first shown, filled each time it is shown.
+    if (m_host.setPageFactory)
+        m_host.setPageFactory(QStringLiteral("tabPlasiyerBildirim"), [this] { return noticePage(); });
+    else
+        m_host.setPageContent(QStringLiteral("tabPlasiyerBildirim"), noticePage());
+}
+
+QWidget *TMessagingController::noticePage()
+{
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("pnlPlasiyerBildirim"));
     auto *pageLayout = new QVBoxLayout(page);
@@ -158,7 +166,7 @@ void TMessagingController::install()
     m_notices->addColumn(aciklama);
     pageLayout->addWidget(m_notices);
     page->installEventFilter(this);
-    m_host.setPageContent(QStringLiteral("tabPlasiyerBildirim"), page);
+    return page;
 }
 
 bool TMessagingController::eventFilter(QObject *watched, QEvent *event)

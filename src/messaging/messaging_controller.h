@@ -38,6 +38,8 @@ struct MessagingHost {
     std::function<QWidget *(const QString &name)> widget;     // a window widget by name (nullptr after reporting)
     std::function<void(const QString &page, const QString &subPage)> showPage;
     std::function<void(const QString &name, QWidget *content)> setPageContent;
+    // Builds a page's content the first time it is shown; without it the page is built at install().
+    std::function<void(const QString &name, std::function<QWidget *()> factory)> setPageFactory;
     std::function<QWidget *()> searchPage;                    // the product search page
     std::function<void(const QString &address)> openWebPage;  // an http(s) address; default: the system browser
 };
@@ -116,6 +118,7 @@ private:
     void startFetch(BannerPlace p);
     void fetchFinished(BannerPlace p, TBannerThread *worker);
     void showCurrent(BannerPlace p);
+    QWidget *noticePage();
     void runBannerSearch(const BannerRow &row, bool clearAfter);
     void openBannerLink(const QString &address);
     bool showMessage(const MessageRow &row);
