@@ -53,6 +53,9 @@ FieldWiring InstallFieldPages(TfrmListeMain &w)
     ReportPagesHost rh;
     rh.engine = engine;
     rh.setPageContent = lh.setPageContent;
+    rh.setPageFactory = [&w](const QString &name, std::function<QWidget *()> factory) {
+        w.setPageFactory(name, std::move(factory));
+    };
     rh.window = lh.window;
     rh.loggedIn = lh.loggedIn;
     rh.registerGrid = [&w](DataGrid *grid) { w.registerLayoutGrid(grid); };

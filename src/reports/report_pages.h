@@ -27,6 +27,9 @@ class TProperties;
 struct ReportPagesHost {
     std::function<StatementEngine *()> engine;                          // the main connection
     std::function<void(const QString &page, QWidget *content)> setPageContent;
+    // When set, a page is built the first time it is shown or asked for (the factory returns nothing:
+    // the page is put in with setPageContent); otherwise install() builds every page at once.
+    std::function<void(const QString &page, std::function<QWidget *()> factory)> setPageFactory;
     std::function<QWidget *()> window;                                  // parent of dialogs
     std::function<bool()> loggedIn;
     std::function<void(DataGrid *grid)> registerGrid;                   // saved layout
@@ -79,9 +82,10 @@ class TFieldReportPages : public QObject {
 public:
     TFieldReportPages(TProperties &props, TProgramUser &user, ReportPagesHost host, QObject *parent = nullptr);
 
-    // Puts every report page into its sub-page.
+    // Puts every report page into its sub-page (or its factory there, see ReportPagesHost).
     void install();
-    TReportPage *reportPage(const QString &page) const { return m_pages.value(page); }
+    // The report page, built now if it was still waiting; null for a name that is no report page.
+    TReportPage *reportPage(const QString &page);
     // The loader of a page (what its "Getir" / "Yenile" button does).
     void load(const QString &page);
     // Double click / Enter on a row of a page's first list.
@@ -90,12 +94,14 @@ public:
 private:
     StatementEngine *db() const;
     void fillSalespeople();
+    void fillSalespersonBox(TReportPage *page) const;
 
     TProperties &m_props;
     TProgramUser &m_user;
     ReportPagesHost m_host;
     QHash<QString, TReportPage *> m_pages;
     bool m_salespeopleLoaded = false;
+    QStringList m_salespeople;
 };
 
 // The quick customer panel: customers with their balance and overdue debt, filtered by "Tümü",
