@@ -3,6 +3,8 @@
 
 #include "alert_sound_backend.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QtPlugin>
@@ -17,7 +19,9 @@ public:
     void load(const QString &path) override
     {
         if (!m_effect) {
-            m_effect = new QSoundEffect(this);
+            // It goes with the application object: the plugin instance itself is deleted only when the
+            // libraries are unloaded at exit, after Qt Multimedia's sample cache is gone.
+            m_effect = new QSoundEffect(qApp);
             m_effect->setVolume(0.8);
         }
         m_effect->setSource(QUrl::fromLocalFile(path));
@@ -30,7 +34,7 @@ public:
     }
 
 private:
-    QSoundEffect *m_effect = nullptr;
+    QPointer<QSoundEffect> m_effect;
 };
 
 } // namespace varendo
