@@ -63,7 +63,7 @@ class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool watching = false;
-    double slowest = 0;
+    double slowest = 0, slowestCpu = 0;
     QString slowestWhat;
 
     bool notify(QObject *receiver, QEvent *event) override
@@ -80,13 +80,23 @@ public:
                                  .arg(int(event->type()));
         QElapsedTimer t;
         t.start();
+        const double cpu = threadCpuMs();
         const bool r = QApplication::notify(receiver, event);
         const double took = t.nsecsElapsed() / 1e6;
         if (took > slowest) {
             slowest = took;
+            slowestCpu = threadCpuMs() - cpu;
             slowestWhat = what;
         }
         return r;
+    }
+
+    // The calling thread's own CPU time: work on the thread, as opposed to waiting for a core.
+    static double threadCpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
     }
 
 private:
@@ -146,11 +156,7 @@ int main(int argc, char **argv)
     // The page's thread while keys are typed: the longest gap between two ticks of a 5 ms timer, and
     // the text being typed when it happened.
     // The thread's own CPU time within the gap tells work on the thread from waiting for a core.
-    auto threadCpuMs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-    };
+    auto threadCpuMs = &TimedApplication::threadCpuMs;
     QElapsedTimer tick;
     double tickCpu = 0;
     double longestGap = 0, longestGapCpu = 0;
@@ -296,6 +302,7 @@ int main(int argc, char **argv)
     out << "longest stall of the page's thread while typing: " << ms(longestGap) << " ms, of it "
         << ms(longestGapCpu) << " ms on the thread's own CPU (typing \""
         << longestGapText << "\"); statements on the page's own link while typing: " << pageStatements << "\n";
-    out << "slowest event on the page's thread while typing: " << ms(app.slowest) << " ms (" << app.slowestWhat << ")\n";
+    out << "slowest event on the page's thread while typing: " << ms(app.slowest) << " ms, of it " << ms(app.slowestCpu)
+        << " ms on the thread's own CPU (" << app.slowestWhat << ")\n";
     return 0;
 }
