@@ -154,6 +154,7 @@ TYazarkenArama::TYazarkenArama(QObject *parent)
     m_bekleme->setObjectName(QStringLiteral("tmrYazarkenBekleme"));
     m_yerlesme->setObjectName(QStringLiteral("tmrYazarkenYerlesme"));
     m_bekleme->setSingleShot(true);
+    m_bekleme->setTimerType(Qt::PreciseTimer); // a coarse timer may add up to 5 % to the pause
     m_bekleme->setInterval(VarsayilanBekleme);
     m_yerlesme->setSingleShot(true);
     m_yerlesme->setInterval(VarsayilanYerlesme);
