@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,7 +59,7 @@ void usage()
         "  pages              every visible page and sub-page of the main window, one PNG each (NAME.png)\n"
         "  page:NAME          one page or sub-page (NAME.png)\n"
         "  click:NAME         clicks the button or triggers the action NAME (topmost window first)\n"
-        "  text:NAME=VALUE    types VALUE into the line edit, text box or combo box NAME\n"
+        "  text:NAME=VALUE    types VALUE into the line edit, text box, combo box or number box NAME\n"
         "  type:NAME=VALUE    types VALUE key by key into the widget NAME (as a user types)\n"
         "  key:NAME=KEY       presses KEY (Return, F3, Ctrl+E ...) in the widget NAME\n"
         "  wait:MS            waits\n"
@@ -200,6 +201,10 @@ private:
                 p->setPlainText(value);
             else if (auto *c = qobject_cast<QComboBox *>(target))
                 c->setCurrentText(value);
+            else if (auto *n = qobject_cast<QSpinBox *>(target))
+                n->setValue(QLocale().toInt(value));
+            else if (auto *d = qobject_cast<QDoubleSpinBox *>(target))
+                d->setValue(QLocale().toDouble(value));
             else
                 fail(QStringLiteral("no text field %1").arg(name));
         } else if (s.startsWith(QLatin1String("type:"))) {
@@ -208,10 +213,14 @@ private:
                 return fail(QStringLiteral("cannot type into %1").arg(arg));
             target->setFocus();
             for (const QChar ch : arg.section(u'=', 1)) {
+                // Keys go where the focus went, as a user's do (a grid's first key opens its cell editor).
+                QWidget *to = QApplication::focusWidget();
+                if (!to || (to != target && !target->isAncestorOf(to)))
+                    to = target;
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(target, &press);
+                QApplication::sendEvent(to, &press);
                 QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(target, &release);
+                QApplication::sendEvent(to, &release);
             }
         } else if (s.startsWith(QLatin1String("key:"))) {
             auto *target = qobject_cast<QWidget *>(findNamed(&m_window, arg.section(u'=', 0, 0)));
