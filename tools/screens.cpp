@@ -30,12 +30,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -62,6 +64,7 @@ void usage()
         "  text:NAME=VALUE    types VALUE into the line edit, text box, combo box or number box NAME\n"
         "  type:NAME=VALUE    types VALUE key by key into the widget NAME (as a user types)\n"
         "  key:NAME=KEY       presses KEY (Return, F3, Ctrl+E ...) in the widget NAME\n"
+        "  dblclick:GRID[@COLUMN]  double-clicks the current row of a grid (on the column named)\n"
         "  wait:MS            waits\n"
         "  shot:FILE          saves the topmost dialog, else the main window, as FILE.png\n"
         "  close              closes the topmost dialog (as Escape does)\n"
@@ -241,6 +244,48 @@ private:
                     QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
                     QApplication::sendEvent(target, &release);
                 }
+            });
+        } else if (s.startsWith(QLatin1String("dblclick:"))) {
+            // A double click on the current row of a grid, on the named column (else the current cell).
+            const QString gridName = arg.section(u'@', 0, 0);
+            const QString columnName = arg.section(u'@', 1);
+            QTableView *view = qobject_cast<QTableView *>(findNamed(&m_window, gridName));
+            DataGrid *owner = qobject_cast<DataGrid *>(findNamed(&m_window, gridName));
+            if (!view && owner)
+                view = owner->tableView();
+            if (view && !owner)
+                for (QWidget *p = view->parentWidget(); p && !owner; p = p->parentWidget())
+                    owner = qobject_cast<DataGrid *>(p);
+            if (!view)
+                return fail(QStringLiteral("no grid %1").arg(gridName));
+            QModelIndex index = view->currentIndex();
+            if (!columnName.isEmpty()) {
+                const int column = owner ? owner->findColumn(columnName) : -1;
+                if (column < 0)
+                    return fail(QStringLiteral("no column %1 in %2").arg(columnName, gridName));
+                index = view->model()->index(qMax(0, index.row()), column);
+            }
+            if (!index.isValid())
+                return fail(QStringLiteral("no current row in %1").arg(gridName));
+            m_busy = true;
+            QTimer::singleShot(0, this, [this, view = QPointer<QTableView>(view), index] {
+                m_busy = false; // the tick runs on inside a dialog this opens
+                settle();
+                if (!view)
+                    return;
+                view->scrollTo(index);
+                const QPointF at = view->visualRect(index).center();
+                QWidget *port = view->viewport();
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+                    QMouseEvent e(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(port, &e);
+                    if (!view)
+                        return;
+                }
+                QMouseEvent up(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
+                QApplication::sendEvent(port, &up);
             });
         } else if (s.startsWith(QLatin1String("wait:"))) {
             settle(arg.toInt());
