@@ -227,6 +227,8 @@ private:
             }
         } else if (s.startsWith(QLatin1String("key:"))) {
             auto *target = qobject_cast<QWidget *>(findNamed(&m_window, arg.section(u'=', 0, 0)));
+            if (auto *grid = qobject_cast<DataGrid *>(target)) // a grid's keys go to its list
+                target = grid->tableView();
             const QKeySequence key(arg.section(u'=', 1));
             if (!target || key.isEmpty())
                 return fail(QStringLiteral("cannot press %1").arg(arg));
