@@ -49,6 +49,8 @@ void shapeGrid(DataGrid *grid, const QList<FieldReportColumn> &columns, const QL
         gc.width = c.width;
         if (c.currency)
             gc.displayFormat = QStringLiteral(",0.00;-,0.00");
+        else if (!c.format.isEmpty())
+            gc.displayFormat = c.format;
         grid->addColumn(gc);
     }
     for (const GridSummary &s : summaries)
