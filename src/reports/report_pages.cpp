@@ -265,8 +265,14 @@ void TFieldReportPages::load(const QString &name)
     const ReportDefinition &r = page->report();
     const bool loggedIn = !m_host.loggedIn || m_host.loggedIn();
     const ReportCall call = PlanReportCall(r, m_user, loggedIn, in);
-    if (!call.runs)
+    if (!call.runs) {
+        // The one refusal a user can put right: a report for a chosen salesperson with none chosen.
+        if (loggedIn && page->salespersonBox() && in.chosenSalesperson.trimmed().isEmpty()) {
+            ShowMessageForm(QStringLiteral("Lütfen bir plasiyer kodu seçiniz."), MessageAttention);
+            page->salespersonBox()->setFocus();
+        }
         return;
+    }
     BusyCursor busy;
     RowSet rows = RunReportCall(*e, call);
     const bool hasRows = !rows.isEmpty();
