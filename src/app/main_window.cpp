@@ -1087,6 +1087,13 @@ void TfrmListeMain::onToolButton(const QString &page)
                                                                          : QStringLiteral("tabBankaHesaplari"));
         return;
     }
+    if (page == QLatin1String("TabOemFiyatlar") && m_props.WebOem) {
+        // OEM prices from the web: the browser page, with the OEM prices button pressed.
+        showPage(QStringLiteral("tabOemWeb"));
+        if (QToolButton *b = m_buttons.value(QStringLiteral("btnOemFiyatlar")))
+            b->setChecked(true);
+        return;
+    }
     if (page == QLatin1String("tabSanalPOS") && paymentPages()) {
         paymentPages()->btnSanalPosClick(); // brings its sub-page to front itself
         return;

@@ -5,6 +5,7 @@
 #include "name_lookup.h"
 #include "program_user.h"
 #include "properties.h"
+#include "report_pages.h"
 #include "varendo_application.h"
 #include "basket_page.h"
 #include "report_pages.h"
@@ -163,6 +164,15 @@ private Q_SLOTS:
         QCOMPARE(w.findChildren<TAramaSayfasi *>().size(), 1);
         // No web page was opened: the browser's library is not loaded.
         QVERIFY(!WebPageView::browserLoaded());
+
+        // The report pages too: each comes with its first showing or look-up, with its controls.
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabBugunSiparis")));
+        QVERIFY(!w.findChild<TReportPage *>());
+        QVERIFY(qobject_cast<TReportPage *>(w.pageContent(QStringLiteral("tabPlsTumPrim"))));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("btnTumPlsPrim")));
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabBugunSiparis")));
+        w.showPage(QStringLiteral("tabBugunSiparis"));
+        QVERIFY(qobject_cast<TReportPage *>(w.pageContent(QStringLiteral("tabBugunSiparis"))));
     }
 
     void fieldPagesWaitForTheirFirstShowing()
