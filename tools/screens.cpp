@@ -2,13 +2,16 @@
 // and saves pictures of the real screens as PNG files, for people to look at and for the README.
 // Steps name what to do after the login; see usage() or README.md.
 
+#include "data_grid.h"
 #include "data_liste_modul.h"
+#include "db_query.h"
 #include "embedded_server.h"
 #include "error_handling.h"
 #include "error_report_dialog.h"
 #include "file_version.h"
 #include "login_dialog.h"
 #include "login_rules.h"
+#include "lookup_dialog.h"
 #include "main_window.h"
 #include "message_dialogs.h"
 #include "messages.h"
@@ -46,8 +49,8 @@ namespace {
 void usage()
 {
     std::fputs(
-        "usage: varendo-screens [--home DIR] [--out DIR] [--user CODE] [--password TEXT] [--size WxH]\n"
-        "                       [--settle MS] [STEP ...]\n"
+        "usage: varendo-screens [--home DIR] [--out DIR] [--user CODE] [--password TEXT] [--customer CODE]\n"
+        "                       [--size WxH] [--settle MS] [STEP ...]\n"
         "Starts the program against the installation in DIR (default: $VARENDO_HOME, else ./demo), logs in\n"
         "through the login dialog (saved as login.png) and runs the steps, saving PNG files in --out\n"
         "(default ./screens). Dialogs that come up during the start-up are saved as startup_N.png and closed.\n"
@@ -63,7 +66,8 @@ void usage()
         "  close              closes the topmost dialog (as Escape does)\n"
         "  error-report       raises an error in an event handler; the error report comes up\n"
         "The user code (unless --user names one) and the terminal come from the installation's workstation\n"
-        "(varendo-db workstation); the password is \"demo\" unless --password names one.\n",
+        "(varendo-db workstation); the password is \"demo\" unless --password names one. A salesperson's\n"
+        "start-up asks for a customer: --customer CODE chooses it there (without it the program ends).\n",
         stderr);
 }
 
@@ -277,6 +281,7 @@ int main(int argc, char *argv[])
     QString out = QStringLiteral("screens");
     QString userCode;
     QString password = QStringLiteral("demo");
+    QString customer;
     QSize size(1400, 900);
     int settleMs = 400;
     QStringList steps;
@@ -297,6 +302,8 @@ int main(int argc, char *argv[])
             userCode = value();
         else if (a == QLatin1String("--password"))
             password = value();
+        else if (a == QLatin1String("--customer"))
+            customer = value();
         else if (a == QLatin1String("--settle"))
             settleMs = value().toInt();
         else if (a == QLatin1String("--size")) {
@@ -397,6 +404,18 @@ int main(int argc, char *argv[])
         const QString path = QDir(out).filePath(QStringLiteral("startup_%1.png").arg(++startupShots));
         if (d->grab().save(path))
             std::printf("%s\n", qPrintable(path));
+        // A salesperson's customer lookup: the customer named by --customer is chosen as a user would.
+        if (auto *lookup = qobject_cast<TBaseRehberForm *>(d); lookup && !customer.isEmpty()) {
+            lookup->Bul();
+            const RowSet &rows = lookup->grdRehber->rowSet();
+            for (int r = 0; r < rows.rowCount(); ++r)
+                if (asText(rows.value(r, lookup->ReturnField)).compare(customer, Qt::CaseInsensitive) == 0) {
+                    lookup->grdRehber->setCurrentRow(r);
+                    lookup->Sec();
+                    return;
+                }
+            std::fprintf(stderr, "varendo-screens: customer %s is not in the lookup\n", qPrintable(customer));
+        }
         d->reject();
     });
 

@@ -122,7 +122,8 @@ CREATE TABLE TB_STOKDEPO (
   DURUM       TEXT    NOT NULL DEFAULT '5YOK',
   PRIMARY KEY (STOK_KODU, DEPO_KODU)
 ) WITHOUT ROWID;
-CREATE INDEX ix_stokdepo_durum ON TB_STOKDEPO(DEPO_KODU, DURUM);
+-- The quantities ride along for the critical-stock list (shortage from the index alone).
+CREATE INDEX ix_stokdepo_durum ON TB_STOKDEPO(DEPO_KODU, DURUM, BAKIYE, SATSIPMIK, MUSSIPMIK);
 
 -- Discount chains per price term and brand: ORAN1..ORAN3 general, ORAN4..ORAN7 line discounts
 -- (percent, applied one after another). MARKA '' is the term's default for other brands.

@@ -1,10 +1,11 @@
 // The main window's wiring of the column settings, the watch list and the ready-made stock lists:
 // the search page's requests, the balance grid's watch-list item, the hourly check and its toolbar
-// button, and one page per list.
+// button, and one page per list, made when the page is first shown.
 
 #include "catalogue_lists_wiring.h"
 
 #include "basket_page.h"
+#include "catalogue_web_pages.h"
 #include "column_settings.h"
 #include "data_grid.h"
 #include "data_liste_modul.h"
@@ -19,11 +20,9 @@
 #include "watch_list.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QShowEvent>
 #include <QTimer>
-#include <QUrl>
 
 namespace varendo {
 
@@ -61,7 +60,6 @@ void InstallCatalogueLists(TfrmListeMain &w)
     };
     auto loggedIn = [win] { return win->loginFlag() && win->dataModule() && win->dataModule()->dbSirket(); };
     TProgramUser &user = w.programUser();
-    TProperties &props = w.properties();
 
     // ---- column settings ("Alan Ayarları" of the search grid)
     TAramaSayfasi *arama = w.searchPage();
@@ -132,7 +130,6 @@ void InstallCatalogueLists(TfrmListeMain &w)
         if (TAramaSayfasi *a = win->searchPage())
             Q_EMIT a->muadilDialogIstendi(muadilKod, stokKodu);
     };
-    host.adresAc = [](const QString &adres) { QDesktopServices::openUrl(QUrl::fromUserInput(adres)); };
     host.resim = [win, engine](DataGrid *grid, const QString &kod, const QString &ad) {
         StatementEngine *db = engine();
         if (!db)
@@ -141,21 +138,39 @@ void InstallCatalogueLists(TfrmListeMain &w)
         TfrmResim d(*db, kod, ad, grid ? &kaynak : nullptr, win);
         d.exec();
     };
+    // Each list is made the first time its page is shown (or looked into).
     for (const StokListeTanimi &t : StokListeTanimlari()) {
-        auto *page = new TStokListeSayfasi(t.liste, props, user, host);
-        w.setPageContent(QString::fromLatin1(t.sayfa), page);
-        w.registerLayoutGrid(page->grid());
-        switch (t.liste) {
-        case StokListesi::BugunGiren:   // every time the "Stok" tab is shown
-        case StokListesi::TakipListesi: // every time the page is shown
-        case StokListesi::Katalog:      // the "Kataloglar" button
-        case StokListesi::OemFiyat:     // the "Oem Fiyatlar" button
-            new ShowRefresher(page, loggedIn);
-            break;
-        default:
-            break;
-        }
+        const StokListesi liste = t.liste;
+        w.setPageFactory(QString::fromLatin1(t.sayfa), [win, liste, host, loggedIn]() -> QWidget * {
+            TProperties &props = win->properties();
+            TProgramUser &user = win->programUser();
+            QWidget *content = nullptr;
+            TStokListeSayfasi *page = nullptr;
+            if (liste == StokListesi::Katalog) {
+                // The catalogues open beside their list, in the page's own browser.
+                auto *katalog = new TKatalogSayfasi(props, user, host);
+                page = katalog->liste();
+                content = katalog;
+            } else {
+                page = new TStokListeSayfasi(liste, props, user, host);
+                content = page;
+            }
+            win->registerLayoutGrid(page->grid());
+            switch (liste) {
+            case StokListesi::BugunGiren:   // every time the "Stok" tab is shown
+            case StokListesi::TakipListesi: // every time the page is shown
+            case StokListesi::Katalog:      // the "Kataloglar" button
+            case StokListesi::OemFiyat:     // the "Oem Fiyatlar" button
+                new ShowRefresher(page, loggedIn);
+                break;
+            default:
+                break;
+            }
+            return content;
+        });
     }
+    // The OEM prices from the web (server setting WebOem): the button opens this page instead.
+    w.setPageFactory(QStringLiteral("tabOemWeb"), [] { return new TOemWebSayfasi; });
 }
 
 } // namespace varendo

@@ -270,6 +270,11 @@ void TfrmMuadilSiparis::focusMiktar(int row)
 
 bool TfrmMuadilSiparis::SiparisVer(int row)
 {
+    // A quantity still in its editor counts: the editor writes it into its row first.
+    QTableView *view = m_grid->tableView();
+    if (QAbstractItemDelegate *delegate = view->itemDelegateForColumn(m_miktarColumn))
+        for (QSpinBox *editor : view->findChildren<QSpinBox *>(QStringLiteral("spnMiktar")))
+            Q_EMIT delegate->commitData(editor);
     const RowSet &rows = m_grid->rowSet();
     if (row < 0 || row >= rows.rowCount())
         return false;

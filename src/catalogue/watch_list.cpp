@@ -189,6 +189,14 @@ void TfrmTakipListesiEkle::TakibeEkle()
     m_sonuc = TakipListesineEkle(m_db, m_cari, m_stok, edtMiktar->value());
     if (m_sonuc == TakipEkleSonuc::ZatenVar)
         ShowMessageForm(TakipMetin::ZatenVar, MessageAttention);
+    if (m_sonuc == TakipEkleSonuc::Yazilmadi) {
+        // Nothing was written: say so and let the user type the quantity, instead of closing as if
+        // the product were now watched.
+        ShowMessageForm(TakipMetin::MiktarGiriniz, MessageAttention);
+        edtMiktar->setFocus();
+        edtMiktar->selectAll();
+        return;
+    }
     accept();
 }
 

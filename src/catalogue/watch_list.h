@@ -50,6 +50,7 @@ inline const QString Tum = QStringLiteral("EXEC ap_TakipListesiTum :PLASIYERKODU
 
 namespace TakipMetin {
 inline const QString ZatenVar = QStringLiteral("Daha önce Takip listesine eklemişsiniz.");
+inline const QString MiktarGiriniz = QStringLiteral("Takip listesine eklemek için miktar girmelisiniz...");
 inline const QString OnaySecilmedi = QStringLiteral("Sepete ekleme istediğiniz satırları Onaylamalısınız...");
 inline const QString Eklendi = QStringLiteral("Takip listesindeki ürünler sepete eklendi...");
 } // namespace TakipMetin

@@ -207,34 +207,25 @@ void TFieldReportPages::install()
 {
     for (const ReportDefinition &r : FieldReports()) {
         if (m_host.setPageFactory)
-            m_host.setPageFactory(r.page, [this, name = r.page]() -> QWidget * {
-                reportPage(name);
-                return nullptr;
-            });
+            m_host.setPageFactory(r.page, [this, r] { return buildPage(r); });
         else
-            reportPage(r.page);
+            m_host.setPageContent(r.page, buildPage(r));
     }
 }
 
-TReportPage *TFieldReportPages::reportPage(const QString &name)
+TReportPage *TFieldReportPages::buildPage(const ReportDefinition &r)
 {
-    if (TReportPage *page = m_pages.value(name))
-        return page;
-    const ReportDefinition *r = FindFieldReport(name);
-    if (!r)
-        return nullptr;
-    auto *page = new TReportPage(*r);
-    m_pages.insert(name, page);
-    connect(page->loader(), &QPushButton::clicked, this, [this, name] { load(name); });
-    connect(page->grid(), &DataGrid::activated, this, [this, name](int row) { rowActivated(name, row); });
-    if (page->salespersonBox()) {
+    auto *page = new TReportPage(r);
+    m_pages.insert(r.page, page);
+    connect(page->loader(), &QPushButton::clicked, this, [this, name = r.page] { load(name); });
+    connect(page->grid(), &DataGrid::activated, this, [this, name = r.page](int row) { rowActivated(name, row); });
+    if (QComboBox *box = page->salespersonBox()) {
         connect(page, &TReportPage::shown, this, &TFieldReportPages::fillSalespeople);
-        if (m_salespeopleLoaded)
-            fillSalespersonBox(page);
+        if (m_salespeopleLoaded) // a page built after the others had their list
+            fillSalespersonBox(box);
     }
     if (m_host.registerGrid)
         m_host.registerGrid(page->grid());
-    m_host.setPageContent(name, page);
     return page;
 }
 
@@ -246,14 +237,12 @@ void TFieldReportPages::fillSalespeople()
     m_salespeopleLoaded = true;
     m_salespeople = ChoosableSalespeople(m_user, LoadSalespersonCodes(*e));
     for (TReportPage *page : std::as_const(m_pages))
-        fillSalespersonBox(page);
+        if (QComboBox *box = page->salespersonBox())
+            fillSalespersonBox(box);
 }
 
-void TFieldReportPages::fillSalespersonBox(TReportPage *page) const
+void TFieldReportPages::fillSalespersonBox(QComboBox *box) const
 {
-    QComboBox *box = page->salespersonBox();
-    if (!box)
-        return;
     box->clear();
     box->addItem(QString());
     box->addItems(m_salespeople);

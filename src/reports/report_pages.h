@@ -27,8 +27,7 @@ class TProperties;
 struct ReportPagesHost {
     std::function<StatementEngine *()> engine;                          // the main connection
     std::function<void(const QString &page, QWidget *content)> setPageContent;
-    // When set, a page is built the first time it is shown or asked for (the factory returns nothing:
-    // the page is put in with setPageContent); otherwise install() builds every page at once.
+    // Builds a page's content the first time it is shown; without it the pages are built at install().
     std::function<void(const QString &page, std::function<QWidget *()> factory)> setPageFactory;
     std::function<QWidget *()> window;                                  // parent of dialogs
     std::function<bool()> loggedIn;
@@ -82,10 +81,10 @@ class TFieldReportPages : public QObject {
 public:
     TFieldReportPages(TProperties &props, TProgramUser &user, ReportPagesHost host, QObject *parent = nullptr);
 
-    // Puts every report page into its sub-page (or its factory there, see ReportPagesHost).
+    // Puts every report page into its sub-page, or leaves it to be built there when first shown.
     void install();
-    // The report page, built now if it was still waiting; null for a name that is no report page.
-    TReportPage *reportPage(const QString &page);
+    // A report page built so far (nullptr while its sub-page waits for its first showing).
+    TReportPage *reportPage(const QString &page) const { return m_pages.value(page); }
     // The loader of a page (what its "Getir" / "Yenile" button does).
     void load(const QString &page);
     // Double click / Enter on a row of a page's first list.
@@ -93,15 +92,16 @@ public:
 
 private:
     StatementEngine *db() const;
+    TReportPage *buildPage(const ReportDefinition &report);
     void fillSalespeople();
-    void fillSalespersonBox(TReportPage *page) const;
+    void fillSalespersonBox(QComboBox *box) const;
 
     TProperties &m_props;
     TProgramUser &m_user;
     ReportPagesHost m_host;
     QHash<QString, TReportPage *> m_pages;
     bool m_salespeopleLoaded = false;
-    QStringList m_salespeople;
+    QStringList m_salespeople; // the codes the user may choose, once loaded
 };
 
 // The quick customer panel: customers with their balance and overdue debt, filtered by "Tümü",

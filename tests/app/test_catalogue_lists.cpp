@@ -4,10 +4,12 @@
 // into the basket, the hourly check); every list filled on its page.
 
 #include "basket_store.h"
+#include "catalogue_web_pages.h"
 #include "column_settings.h"
 #include "data_grid.h"
 #include "db_error.h"
 #include "db_query.h"
+#include "embedded_web.h"
 #include "file_version.h"
 #include "installation_settings.h"
 #include "login_dialog.h"
@@ -28,6 +30,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -63,6 +66,19 @@ class TestCatalogueLists : public QObject {
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bind(it.key(), it.value());
         q.exec();
+    }
+
+    // A list's page, made now when it was waiting for its first showing.
+    TStokListeSayfasi *listPage(StokListesi liste)
+    {
+        for (const StokListeTanimi &t : StokListeTanimlari())
+            if (t.liste == liste) {
+                QWidget *content = window().pageContent(QString::fromLatin1(t.sayfa));
+                if (auto *page = qobject_cast<TStokListeSayfasi *>(content))
+                    return page;
+                return content ? content->findChild<TStokListeSayfasi *>() : nullptr;
+            }
+        return nullptr;
     }
 
     // A product of the main store in the given state that DEMO01 neither watches nor has in the basket.
@@ -133,6 +149,23 @@ private Q_SLOTS:
     }
 
     void init() { m_presenter->clear(); }
+
+    // The list pages are made when they are first shown, not with the window; the arrivals list
+    // fills itself when the "Stok" button brings it up.
+    void listPagesWaitForTheirFirstShowing()
+    {
+        TfrmListeMain &w = window();
+        for (const StokListeTanimi &t : StokListeTanimlari())
+            QVERIFY2(!w.isPageBuilt(QString::fromLatin1(t.sayfa)), t.sayfa);
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabOemWeb")));
+        w.toolButton(QStringLiteral("btnStok"))->click();
+        QCOMPARE(w.currentSubPageName(QStringLiteral("tabStok")), QStringLiteral("tabBugunGirenler"));
+        QVERIFY(w.isPageBuilt(QStringLiteral("tabBugunGirenler")));
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabBugunCikan")));
+        TStokListeSayfasi *arrivals = listPage(StokListesi::BugunGiren);
+        QVERIFY(arrivals && arrivals->grid()->rowSet().rowCount() > 0);
+        QCOMPARE(w.findChildren<TStokListeSayfasi *>().size(), 1);
+    }
 
     // ---------------------------------------------------------------- column flags
 
@@ -248,12 +281,16 @@ private Q_SLOTS:
     {
         const QString kod = productIn(QStringLiteral("5YOK"));
         QVERIFY(!kod.isEmpty());
-        // Quantity 0 writes nothing.
+        // Quantity 0 writes nothing; the user is told and the dialog stays open for the quantity.
         {
             TfrmTakipListesiEkle d(db(), QStringLiteral("DEMO01"), kod, QStringLiteral("ürün"), &window());
             QCOMPARE(d.miktar()->value(), 0);
+            d.show();
             d.TakibeEkle();
             QCOMPARE(d.sonuc(), TakipEkleSonuc::Yazilmadi);
+            QCOMPARE(m_presenter->messages(), QStringList{TakipMetin::MiktarGiriniz});
+            QVERIFY(d.isVisible());
+            m_presenter->clear();
         }
         QVERIFY(scalar(QStringLiteral("SELECT COUNT(*) FROM tb_stoktakiplistesi WHERE CARI_KODU='DEMO01' AND STOK_KODU=:K"),
                        {{QStringLiteral(":K"), kod}}).toInt() == 0);
@@ -390,11 +427,7 @@ private Q_SLOTS:
     void listsHaveRows()
     {
         QFETCH(int, liste);
-        TfrmListeMain &w = window();
-        TStokListeSayfasi *page = nullptr;
-        for (auto *p : w.findChildren<TStokListeSayfasi *>())
-            if (int(p->liste()) == liste)
-                page = p;
+        TStokListeSayfasi *page = listPage(StokListesi(liste));
         QVERIFY(page);
         // A salesperson report asks for the user's salesperson code (none for a customer: everybody's).
         QVERIFY(page->Getir());
@@ -418,10 +451,7 @@ private Q_SLOTS:
         QFETCH(int, liste);
         QFETCH(int, days);
         QFETCH(QString, refusal);
-        TStokListeSayfasi *page = nullptr;
-        for (auto *p : window().findChildren<TStokListeSayfasi *>())
-            if (int(p->liste()) == liste)
-                page = p;
+        TStokListeSayfasi *page = listPage(StokListesi(liste));
         QVERIFY(page);
         page->ilk()->setDate(QDate::currentDate());
         page->son()->setDate(QDate::currentDate());
@@ -450,10 +480,7 @@ private Q_SLOTS:
             }
         });
         for (auto liste : {StokListesi::AlinanUrunler, StokListesi::BugunCikan}) {
-            TStokListeSayfasi *page = nullptr;
-            for (auto *p : w.findChildren<TStokListeSayfasi *>())
-                if (p->liste() == liste)
-                    page = p;
+            TStokListeSayfasi *page = listPage(liste);
             QVERIFY(page && page->Getir());
             w.showPage(page->parentWidget()->objectName());
             page->grid()->setCurrentRow(0);
@@ -466,6 +493,59 @@ private Q_SLOTS:
             const bool added = opened > 0 || !m_presenter->entries.isEmpty();
             QCOMPARE(added, liste == StokListesi::BugunCikan);
         }
+    }
+
+    // The catalogues and the OEM price web page open inside the window, never in the system browser;
+    // an address that is not http(s) is refused with a message and nothing is loaded.
+    void webPagesOpenInside()
+    {
+        TfrmListeMain &w = window();
+        QStringList external;
+        SetSystemBrowserOpener([&external](const QUrl &url) {
+            external << url.toString();
+            return true;
+        });
+        auto restore = qScopeGuard([] { SetSystemBrowserOpener({}); });
+        exec(QStringLiteral("INSERT INTO TB_KATALOG (katalogisim, katalogadres) VALUES ('Yerel dosya', 'file:///etc/passwd')"));
+        auto removeRow = qScopeGuard([this] { exec(QStringLiteral("DELETE FROM TB_KATALOG WHERE katalogisim = 'Yerel dosya'")); });
+
+        w.toolButton(QStringLiteral("btnKatalog"))->click();
+        QCOMPARE(w.currentPageName(), QStringLiteral("tabKatalog"));
+        auto *katalog = qobject_cast<TKatalogSayfasi *>(w.pageContent(QStringLiteral("tabKatalog")));
+        QVERIFY(katalog);
+        const RowSet &rows = katalog->liste()->grid()->rowSet();
+        QVERIFY(rows.rowCount() >= 2);
+        const QString first = asText(rows.value(0, u"katalogadres"));
+        QVERIFY(first.startsWith(QLatin1String("https://")));
+        // A double click on the row's name.
+        QTableView *view = katalog->liste()->grid()->tableView();
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        QCOMPARE(WebBrowserAddress(katalog->browser()), first);
+        QVERIFY(katalog->browser()->isVisible());
+        // Enter on the refused row: the message, and the page shown stays.
+        katalog->liste()->grid()->setCurrentRow(rows.rowCount() - 1);
+        QCOMPARE(asText(rows.value(rows.rowCount() - 1, u"katalogadres")), QStringLiteral("file:///etc/passwd"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(m_presenter->messages(), QStringList{RefusedAddressMessage(QStringLiteral("file:///etc/passwd"))});
+        QCOMPARE(WebBrowserAddress(katalog->browser()), first);
+
+        // "Oem Fiyatlar" (hidden by default; an installation's layout shows it): the web page with
+        // WebOem on, the list with it off.
+        QToolButton *oem = w.toolButton(QStringLiteral("btnOemFiyatlar"));
+        w.setWidgetVisible(QStringLiteral("btnOemFiyatlar"), true);
+        auto hideAgain = qScopeGuard([&w] { w.setWidgetVisible(QStringLiteral("btnOemFiyatlar"), false); });
+        m_program->props.WebOem = true;
+        oem->click();
+        QCOMPARE(w.currentPageName(), QStringLiteral("tabOemWeb"));
+        QVERIFY(oem->isChecked());
+        auto *web = qobject_cast<TOemWebSayfasi *>(w.pageContent(QStringLiteral("tabOemWeb")));
+        QVERIFY(web);
+        QCOMPARE(WebBrowserAddress(web->browser()), OemFiyatWebAdresi);
+        m_program->props.WebOem = false;
+        oem->click();
+        QCOMPARE(w.currentPageName(), QStringLiteral("TabOemFiyatlar"));
+        QVERIFY(listPage(StokListesi::OemFiyat)->grid()->rowSet().rowCount() > 0);
+        QVERIFY2(external.isEmpty(), qPrintable(external.join(u' ')));
     }
 };
 

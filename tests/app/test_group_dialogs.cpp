@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace varendo;
@@ -102,8 +103,19 @@ void TestGroupDialogs::equivalentsOrderAndColours()
     QVERIFY(!d.SiparisVer(p1));
     QCOMPARE(m_rec.messages(), QStringList{OrderTexts::NotMultiple});
     QVERIFY(d.isVisible());
-    d.setMiktar(p1, 4);
-    QVERIFY(d.SiparisVer(p1));
+    // The quantity still being typed in its cell is what "Ekle" orders.
+    QTableView *view = grid->tableView();
+    const QModelIndex cell = grid->model()->index(p1, grid->findColumn(QStringLiteral("grdMuadilMiktar")));
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QSpinBox *spin = nullptr; // the open editor (a closed one may still wait for deletion)
+    for (QSpinBox *s : view->findChildren<QSpinBox *>(QStringLiteral("spnMiktar")))
+        if (s->isVisible())
+            spin = s;
+    QVERIFY(spin);
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("4"));
+    d.findChild<QPushButton *>(QStringLiteral("btnMuadilEkle%1").arg(p1))->click();
     QVERIFY(!d.isVisible());
     const RowSet line = exec(QStringLiteral("SELECT miktar, cep_isk, sp_not FROM tb_sepet WHERE cari_kodu='C1' AND stok_kodu='P1'"));
     QCOMPARE(line.rowCount(), 1);

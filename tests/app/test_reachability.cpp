@@ -34,7 +34,8 @@
 // customer's waiting orders in front), "approval" (the approval list with a failed order current),
 // "finans" (the finance area in front), "movements" (the movements listed, an invoice current),
 // "aging" (the region aging list loaded, DEMO01 current), "complementary" (a search whose current row
-// belongs to a complementary group), "page:NAME" (that page or sub-page in front).
+// belongs to a complementary group), "balance-equivalent" (the order balances with a row that has
+// equivalents current), "page:NAME" (that page or sub-page in front).
 //
 // Every toolbar button, window action and pop-up item must appear in the table or in NotBuiltYet();
 // a trigger without a row fails everyTriggerHasARow.
@@ -274,6 +275,7 @@ const QList<Row> &Rows()
         {"DEMO01", "button:btnTakipDenetle", "dialog:frmTakipListesiGelenler"},
         {"P01", "button:btnTakipDenetle", "dialog:frmTakipListesiGelenler"},
         {"DEMO01", "menu:grdSiparisBakiye/mnBakiyeTakipListesi", "dialog:frmTakipListesiEkle", "rows:tab_SiparisBakiye"},
+        {"DEMO01", "dblclick:grdSiparisBakiye@muadil", "dialog:frmMuadilSiparis", "balance-equivalent"},
         {"DEMO01", "button:btnYenile_grdTakipListesi", "nothing", "page:tab_stoktakibi"},
         {"DEMO01", "dblclick:grdTakipListesi", "dialog:frmSiparisEkle", "rows:tab_stoktakibi"},
         {"DEMO01", "menu:grdTakipListesi/mnItemExcel", "dialog:QFileDialog", "rows:tab_stoktakibi"},
@@ -306,6 +308,8 @@ const QList<Row> &Rows()
         {"DESTEK", "menu:grdKritikStok/mnItemExcel", "dialog:QFileDialog", "rows:tabSdKritikStok"},
         {"DEMO01", "button:btnYenile_grdKatalog", "nothing", "page:tabKatalog"},
         {"DEMO01", "menu:grdKatalog/mnItemExcel", "dialog:QFileDialog", "rows:tabKatalog"},
+        {"DEMO01", "dblclick:grdKatalog", "page:tabKatalog", "rows:tabKatalog"}, // opens beside the list
+        {"DEMO01", "key:Return@grdKatalogView", "page:tabKatalog", "rows:tabKatalog"},
         {"DESTEK", "button:btnYenile_grdOemFiyat", "nothing", "page:TabOemFiyatlar"},
         {"DESTEK", "menu:grdOemFiyat/mnItemExcel", "dialog:QFileDialog", "rows:TabOemFiyatlar"},
         // ---- banners, footer, salesperson notices
@@ -480,6 +484,21 @@ class TestReachability : public QObject {
             g->tableView()->setFocus();
             return true;
         }
+        return false;
+    }
+
+    // The customer's order balances with the first row whose product has equivalents current.
+    bool balanceWithEquivalents()
+    {
+        if (!pageWithRows(QStringLiteral("tab_SiparisBakiye")))
+            return false;
+        auto *grid = m_program->window.findChild<DataGrid *>(QStringLiteral("grdSiparisBakiye"));
+        const RowSet &rows = grid->rowSet();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (asInt(rows.value(r, u"muadil")) > 0) {
+                grid->setCurrentRow(r);
+                return true;
+            }
         return false;
     }
 
@@ -756,6 +775,8 @@ private Q_SLOTS:
             QVERIFY2(agingWithRow(), "the region aging list has no DEMO01 row");
         else if (setup == QLatin1String("complementary"))
             QVERIFY2(searchComplementary(), "no product of a complementary group found");
+        else if (setup == QLatin1String("balance-equivalent"))
+            QVERIFY2(balanceWithEquivalents(), "no order-balance row with equivalents");
         else if (setup == QLatin1String("banners")) { // the workers' first tables are on the strips
             QTRY_VERIFY(!qobject_cast<QLabel *>(named(QStringLiteral("imgBannerLeft")))->pixmap().isNull()
                         && !qobject_cast<QLabel *>(named(QStringLiteral("imgFooter")))->pixmap().isNull());
@@ -1136,6 +1157,48 @@ private Q_SLOTS:
         again.exec();
     }
 
+    // The side banners in the real window: once their workers handed the first tables over, both
+    // pictures are at least their minimum height, share the side panel's height (up to their largest)
+    // and show a picture scaled into the box with its proportions, also after the window is resized.
+    // The footer picture fills its strip's height.
+    void sideBannersFillTheirPanel()
+    {
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tabArama"));
+        auto *side = w.findChild<QWidget *>(QStringLiteral("pnlSag"));
+        auto *left = w.findChild<QLabel *>(QStringLiteral("imgBannerLeft"));
+        auto *right = w.findChild<QLabel *>(QStringLiteral("imgBannerRight"));
+        auto *footer = w.findChild<QLabel *>(QStringLiteral("imgFooter"));
+        QVERIFY(side && left && right && footer);
+        QTRY_VERIFY_WITH_TIMEOUT(!left->pixmap().isNull() && !right->pixmap().isNull() && !footer->pixmap().isNull(), 10000);
+        const QSize original = w.size();
+        for (const QSize size : {QSize(1400, 800), QSize(1400, 700), QSize(1600, 1050), QSize(1400, 900)}) {
+            w.resize(size);
+            QTRY_COMPARE(w.height(), size.height()); // (the window is not narrower than its search page)
+            QTest::qWait(50); // the layout's pass
+            const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            for (QLabel *l : {left, right}) {
+                const QString what = l->objectName() + u' ' + at;
+                QVERIFY2(l->isVisible(), qPrintable(what));
+                QVERIFY2(l->height() >= 150 && l->height() >= l->minimumHeight(), qPrintable(what + QStringLiteral(": %1 high").arg(l->height())));
+                const QPixmap p = l->pixmap();
+                QVERIFY2(!p.isNull(), qPrintable(what));
+                const QSize box = l->contentsRect().size();
+                // Scaled into the box: it fits, and it touches two of the box's sides.
+                QVERIFY2(p.width() <= box.width() && p.height() <= box.height(), qPrintable(what));
+                QVERIFY2(p.width() >= box.width() - 2 || p.height() >= box.height() - 2,
+                         qPrintable(what + QStringLiteral(": %1x%2 in %3x%4").arg(p.width()).arg(p.height()).arg(box.width()).arg(box.height())));
+            }
+            // Together they take the side panel's height below the representative's card, unless they
+            // reached their largest size.
+            const int below = side->height() - right->mapTo(side, QPoint(0, right->height())).y();
+            QVERIFY2(left->height() == left->maximumHeight() || below < 60, qPrintable(QStringLiteral("%1 px unused below the banners at %2").arg(below).arg(at)));
+            QVERIFY2(!footer->pixmap().isNull() && footer->pixmap().height() >= footer->contentsRect().height() - 2, qPrintable(at));
+        }
+        w.resize(original);
+    }
+
     // The quick order pad stays open while the link drops and comes back: its lines wait on the pad,
     // the background reconnect is not held up by it, and they are sent afterwards.
     void quickOrderPadSendsAfterTheReconnect()
@@ -1191,6 +1254,8 @@ private Q_SLOTS:
     {
         QVERIFY(startAs(QStringLiteral("DESTEK")));
         TfrmListeMain &w = m_program->window;
+        // Pages made on their first showing count too.
+        w.buildPendingPages();
         QSet<QString> covered;
         for (const Row &r : Rows()) {
             const QString t = QString::fromLatin1(r.trigger);

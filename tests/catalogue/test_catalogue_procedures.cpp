@@ -1,11 +1,12 @@
 // The catalogue's server calls against the embedded database: the search procedures with every
 // criterion and literal texts, prices and codes of the product row, the lookups, the hint texts,
-// the search log and TStokBilgi.
+// the search log, TStokBilgi and the index plans of the heaviest stock lists.
 
 #include "catalogue_fixture.h"
 #include "catalogue_queries.h"
 #include "db_query.h"
 #include "procedures/catalogue_search.h"
+#include "procedures/stock_lists.h"
 #include "recording_presenter.h"
 #include "search_criteria.h"
 #include "stok_bilgi.h"
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void stokBilgi();
     void detailDialogs();
     void generatedDatabase();
+    void stockListPlans_data();
+    void stockListPlans();
 };
 
 void TestCatalogueProcedures::criteria_data()
@@ -99,6 +102,10 @@ void TestCatalogueProcedures::criteria_data()
     row("code words", s, {"P1"});
     s.metin = QStringLiteral("yağ filtresi");
     row("name, Turkish letters, lower case", s, {"P1"});
+    s.metin = QString::fromUtf8("YAG\u0306 FI\u0307LTRESI\u0307");
+    row("name, Turkish letters decomposed (pasted)", s, {"P1"});
+    s.metin = QStringLiteral("yaĞ fİltresİ");
+    row("name, mixed case", s, {"P1"});
     s.metin = QStringLiteral("YAĞ");
     row("one word in two names", s, {"P1", "P3"});
     s.metin = QStringLiteral("1109AH");
@@ -442,6 +449,63 @@ void TestCatalogueProcedures::generatedDatabase()
     QVERIFY(rows.rowCount() >= 1);
     for (int i = 0; i < rows.rowCount(); ++i)
         QCOMPARE(asText(rows.value(i, QStringLiteral("Marka"))), first.text(u"MARKA"));
+}
+
+void TestCatalogueProcedures::stockListPlans_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QVariantHash>("values");
+    QTest::addColumn<QStringList>("mustRead");
+    QTest::addColumn<QString>("mustNotDo");
+    const QDate today = QDate::currentDate();
+    // The latest days come off the movement index in the list's own order: the page stops after its
+    // rows instead of grouping and sorting a month of movements (the index runs the day backwards).
+    QTest::newRow("departures") << QStringLiteral("ap_BUGUNCIKAN")
+                                << QVariantHash{{QStringLiteral("ILK"), today.addDays(-30)}, {QStringLiteral("SON"), today}}
+                                << QStringList{QStringLiteral("COVERING INDEX ix_sthar_gc_tarih")}
+                                << QStringLiteral("TEMP B-TREE FOR ORDER BY");
+    // The shortage of every critical product comes from two indexes without reading a table row.
+    QTest::newRow("critical stock") << QStringLiteral("ap_KritikStok") << QVariantHash{}
+                                    << QStringList{QStringLiteral("COVERING INDEX ix_stokdepo_durum"),
+                                                   QStringLiteral("COVERING INDEX ix_stoksabit_asgari")}
+                                    << QString();
+}
+
+void TestCatalogueProcedures::stockListPlans()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QVariantHash, values);
+    QFETCH(QStringList, mustRead);
+    QFETCH(QString, mustNotDo);
+    const server::StockListQuery q = server::StockListStatement(procedure, values);
+    // The plan of the list's first step (the CTE that picks the rows), as SQLite reports it.
+    QStringList plan;
+    m_db.withRaw([&](QSqlDatabase &db) {
+        QSqlQuery e(db);
+        QVERIFY2(e.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql), qPrintable(e.lastError().text()));
+        for (auto it = q.params.cbegin(); it != q.params.cend(); ++it)
+            e.bindValue(QLatin1Char(':') + it.key(), it.value());
+        QVERIFY2(e.exec(), qPrintable(e.lastError().text()));
+        QHash<int, int> parent;
+        QHash<int, QString> detail;
+        while (e.next()) {
+            parent.insert(e.value(0).toInt(), e.value(1).toInt());
+            detail.insert(e.value(0).toInt(), e.value(3).toString());
+        }
+        for (auto it = detail.cbegin(); it != detail.cend(); ++it)
+            for (int up = parent.value(it.key()); up != 0; up = parent.value(up))
+                if (detail.value(up).startsWith(QLatin1String("MATERIALIZE"))
+                    || detail.value(up).startsWith(QLatin1String("CO-ROUTINE"))) {
+                    plan << it.value();
+                    break;
+                }
+    });
+    const QString text = plan.join(QLatin1Char('\n'));
+    QVERIFY2(!plan.isEmpty(), "no first step in the plan");
+    for (const QString &index : mustRead)
+        QVERIFY2(text.contains(index), qPrintable(text));
+    if (!mustNotDo.isEmpty())
+        QVERIFY2(!text.contains(mustNotDo), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueProcedures)
