@@ -220,6 +220,7 @@ int main(int argc, char *argv[])
         }
         settle(500);
         const double rssReady = residentMb();
+        const double ownReady = statusMb("RssAnon");
         const QString partsReady = residentParts();
 
         QElapsedTimer t;
@@ -231,12 +232,13 @@ int main(int argc, char *argv[])
         window.searchPage()->grid()->setRowSet(std::move(result));
         settle(500);
         const double rssResult = residentMb();
+        const double ownResult = statusMb("RssAnon");
         const QString partsResult = residentParts();
         const bool web = WebPageView::browserLoaded();
 
         // The bare side: the same rows as text in a plain Qt table, in this process after the program's.
         const RowSet &shown = window.searchPage()->grid()->rowSet();
-        const double before = residentMb();
+        const double before = statusMb("RssAnon");
         auto *model = new QStandardItemModel(shown.rowCount(), int(shown.columns().size()));
         for (int r = 0; r < shown.rowCount(); ++r)
             for (int c = 0; c < shown.columns().size(); ++c)
@@ -246,7 +248,7 @@ int main(int argc, char *argv[])
         table.resize(1200, 800);
         table.show();
         settle(500);
-        const double bareRows = residentMb() - before;
+        const double bareRows = statusMb("RssAnon") - before;
 
         std::printf("login (press Giriş) to a ready main window: %.0f ms (%d start-up message(s) answered at once)\n",
                     loginMs, messages);
@@ -254,9 +256,12 @@ int main(int argc, char *argv[])
         std::printf("resident memory after the login:           %s\n", qPrintable(partsReady));
         std::printf("resident memory with %d result rows open: %s (rows gathered in %.0f ms)\n", got,
                     qPrintable(partsResult), searchMs);
-        std::printf("  of which the result in the grid:         %.1f MB; bare QStandardItemModel + QTableView: %.1f MB "
-                    "(ratio %.2fx)\n",
-                    rssResult - rssReady, bareRows, bareRows > 0 ? (rssResult - rssReady) / bareRows : 0.0);
+        // The process's own memory only: the database pages read through the memory map are the
+        // system's shared file cache, not the result's.
+        const double ownRows = ownResult - ownReady;
+        std::printf("  of which searching and the result in the grid: %.1f MB resident (own %.1f MB); bare "
+                    "QStandardItemModel + QTableView holding the rows: own %.1f MB (ratio of own %.2fx)\n",
+                    rssResult - rssReady, ownRows, bareRows, bareRows > 0 ? ownRows / bareRows : 0.0);
         std::printf("embedded browser loaded: %s\n", web ? "yes" : "no");
         window.setLoginFlag(false);
         QApplication::exit(0);

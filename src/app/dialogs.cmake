@@ -7,7 +7,6 @@ target_sources(varendo_app PRIVATE
   error_report_dialog.h error_report_dialog.cpp
   mail_sender.h mail_sender.cpp
 )
-target_link_libraries(varendo_app PRIVATE CURL::libcurl)
 # Equivalents, complementary groups and search-word corrections: the dialogs and their wiring.
 target_sources(varendo_app PRIVATE
   robot_dialog.h robot_dialog.cpp

@@ -27,6 +27,50 @@
 
 namespace varendo {
 
+namespace {
+
+// The program's name over a light gradient at the top of the login dialog. Painted directly: a style
+// sheet and rich text would cost the first window of the program noticeable time to set up.
+class LoginLogo : public QWidget {
+public:
+    explicit LoginLogo(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ImageLogo"));
+        setMinimumHeight(90);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {240, 90}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, 0, height());
+        fill.setColorAt(0, QColor(0xc2, 0xb5, 0x8b));
+        fill.setColorAt(1, Qt::white);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(rect(), 4, 4);
+
+        QFont name = font();
+        name.setPixelSize(26);
+        name.setBold(true);
+        QFont line = font();
+        const int nameHeight = QFontMetrics(name).height();
+        const int lineHeight = QFontMetrics(line).height();
+        const int top = (height() - nameHeight - lineHeight) / 2;
+        p.setFont(name);
+        p.setPen(QColor(0x4a, 0x3a, 0x1a));
+        p.drawText(QRect(0, top, width(), nameHeight), Qt::AlignCenter, QStringLiteral("Varendo"));
+        p.setFont(line);
+        p.setPen(QColor(0x55, 0x55, 0x55));
+        p.drawText(QRect(0, top + nameHeight, width(), lineHeight), Qt::AlignCenter, QStringLiteral("B2B Sipariş"));
+    }
+};
+
+} // namespace
+
 // ---------------------------------------------------------------- wait window
 
 TfrmPreloader::TfrmPreloader(QWidget *parent)
@@ -132,15 +176,7 @@ TfrmGirisEkrani::TfrmGirisEkrani(TProperties &props, TProgramUser &user, std::fu
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
-    auto *logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("ImageLogo"));
-    logo->setText(QStringLiteral("<span style='font-size:26px; font-weight:bold; color:#4a3a1a'>Varendo</span><br>"
-                                 "<span style='color:#555'>B2B Sipariş</span>"));
-    logo->setAlignment(Qt::AlignCenter);
-    logo->setMinimumHeight(90);
-    logo->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c2b58b, stop:1 #ffffff);"
-                                       " border-radius: 4px;"));
-    layout->addWidget(logo);
+    layout->addWidget(new LoginLogo(this));
 
     auto *form = new QFormLayout;
     m_code = new QLineEdit(this);

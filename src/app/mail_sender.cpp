@@ -8,19 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
+#include "curl_runtime.h"
 #include <iconv.h>
 #include <mutex>
 
 namespace varendo {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Header values never carry line breaks (a value with CR LF would start a header of its own).
 QString oneLine(const QString &text)
@@ -72,7 +66,6 @@ TMailSend::TMailSend(const QString &HostName, const QString &SendUserName, const
                      const QString &UserName)
     : m_host(HostName.trimmed()), m_displayName(SendUserName), m_password(Password), m_userName(UserName.trimmed())
 {
-    initCurlOnce();
 }
 
 TMailSend::~TMailSend() = default;
@@ -172,15 +165,15 @@ bool TMailSend::SendMesaj(const QString &EMailAdres, const QString &Subject, con
         return false;
     }
 
-    CURL *curl = curl_easy_init();
+    CURL *curl = curlrt::easy_init();
     if (!curl) {
-        m_lastError = QStringLiteral("the mail library could not start");
+        m_lastError = curlrt::available() ? QStringLiteral("the mail library could not start") : curlrt::unavailableReason();
         return false;
     }
     Upload upload{buildMessage(EMailAdres, Subject, sMessage, QDateTime::currentDateTime()), 0};
     curl_slist *rcpt = nullptr;
     for (const QString &r : recipients)
-        rcpt = curl_slist_append(rcpt, QByteArray("<" + r.toUtf8() + ">").constData());
+        rcpt = curlrt::slist_append(rcpt, QByteArray("<" + r.toUtf8() + ">").constData());
 
     const QByteArray url = "smtp://" + m_host.toUtf8() + ":" + QByteArray::number(m_port);
     const QByteArray user = m_userName.toUtf8();
@@ -188,28 +181,28 @@ bool TMailSend::SendMesaj(const QString &EMailAdres, const QString &Subject, con
     const QByteArray mailFrom = "<" + oneLine(senderAddress()).toUtf8() + ">";
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(m_startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    curlrt::easy_setopt(curl, CURLOPT_URL, url.constData());
+    curlrt::easy_setopt(curl, CURLOPT_USE_SSL, long(m_startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        curlrt::easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curlrt::easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readMessage);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::max(1, std::min(m_timeoutSeconds, 15))));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(std::max(1, m_timeoutSeconds)));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curlrt::easy_setopt(curl, CURLOPT_MAIL_FROM, mailFrom.constData());
+    curlrt::easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    curlrt::easy_setopt(curl, CURLOPT_READFUNCTION, &readMessage);
+    curlrt::easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curlrt::easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::max(1, std::min(m_timeoutSeconds, 15))));
+    curlrt::easy_setopt(curl, CURLOPT_TIMEOUT, long(std::max(1, m_timeoutSeconds)));
+    curlrt::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = curlrt::easy_perform(curl);
     if (rc != CURLE_OK) {
-        m_lastError = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        m_lastError = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curlrt::easy_strerror(rc));
     }
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    curlrt::slist_free_all(rcpt);
+    curlrt::easy_cleanup(curl);
     return rc == CURLE_OK;
 }
 

@@ -14,6 +14,5 @@ target_sources(varendo_app PRIVATE
   connection_indicator.h connection_indicator.cpp
   field_wiring.h field_wiring.cpp
 )
-target_link_libraries(varendo_app PRIVATE CURL::libcurl)
 target_link_libraries(varendo_app PUBLIC varendo_catalogue_ui) # the search work area
 target_link_libraries(varendo_app PUBLIC varendo_links_ui varendo_reports_ui) # requests, links, field reports

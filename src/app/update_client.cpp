@@ -9,7 +9,7 @@
 
 #include "installation_settings.h"
 
-#include <curl/curl.h>
+#include "curl_runtime.h"
 
 namespace varendo {
 
@@ -115,10 +115,11 @@ bool FetchUrl(const QString &url, const QString &userName, const QString &passwo
             *error = QStringLiteral("Güncelleme adresi geçersiz: %1").arg(url);
         return false;
     }
-    CURL *curl = curl_easy_init();
+    CURL *curl = curlrt::easy_init();
     if (!curl) {
         if (error)
-            *error = QStringLiteral("Bağlantı hazırlanamadı.");
+            *error = curlrt::available() ? QStringLiteral("Bağlantı hazırlanamadı.")
+                                         : QStringLiteral("Bağlantı hazırlanamadı: %1").arg(curlrt::unavailableReason());
         return false;
     }
     Transfer transfer{data, &progress};
@@ -126,35 +127,35 @@ bool FetchUrl(const QString &url, const QString &userName, const QString &passwo
     const QByteArray user = userName.toUtf8();
     const QByteArray pass = password.toUtf8();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,http,https,file");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "TWebUpdate");
-    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L); // passive mode
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(10, timeoutSeconds)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curlrt::easy_setopt(curl, CURLOPT_URL, address.constData());
+    curlrt::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,http,https,file");
+    curlrt::easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlrt::easy_setopt(curl, CURLOPT_USERAGENT, "TWebUpdate");
+    curlrt::easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L); // passive mode
+    curlrt::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(std::min(10, timeoutSeconds)));
+    curlrt::easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
+    curlrt::easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curlrt::easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curlrt::easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curlrt::easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curlrt::easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curlrt::easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (!userName.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
+        curlrt::easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curlrt::easy_setopt(curl, CURLOPT_PASSWORD, pass.constData());
     }
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    const CURLcode result = curlrt::easy_perform(curl);
+    curlrt::easy_cleanup(curl);
     if (result != CURLE_OK) {
         if (error) {
             // The address is shown without its credentials.
             QUrl shown(parsed);
             shown.setUserInfo(QString());
             const QString reason = errorBuffer[0] ? QString::fromUtf8(errorBuffer)
-                                                  : QString::fromUtf8(curl_easy_strerror(result));
+                                                  : QString::fromUtf8(curlrt::easy_strerror(result));
             *error = result == CURLE_ABORTED_BY_CALLBACK
                 ? QStringLiteral("İndirme iptal edildi.")
                 : QStringLiteral("%1 alınamadı: %2").arg(shown.toString(), reason);

@@ -7,4 +7,5 @@ target_sources(varendo_foundation_ui PRIVATE
   grid_model.h grid_model.cpp
   data_grid.h data_grid.cpp
   grid_export.h grid_export.cpp
+  xlsx_runtime.h xlsx_runtime.cpp
 )

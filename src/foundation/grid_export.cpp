@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <xlsxwriter.h>
+#include "xlsx_runtime.h"
 
 namespace varendo {
 
@@ -57,24 +57,30 @@ QString SpreadsheetFileName(const QString &chosen)
 bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, const QList<int> &rowOrder,
                       const QString &fileName, QString *error)
 {
+    const XlsxApi &x = lxw();
+    if (!x.loaded) {
+        if (error)
+            *error = QStringLiteral("Excel dosyası yazılamıyor: %1").arg(x.reason);
+        return false;
+    }
     const QByteArray path = QFile::encodeName(fileName);
     lxw_workbook_options options{};
     // Rows go straight to the file as they are written: a long list needs no memory for its cells.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = nullptr;
-    lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
+    lxw_workbook *workbook = x.workbook_new_opt(path.constData(), &options);
     if (!workbook) {
         if (error)
             *error = QStringLiteral("Dosya oluşturulamadı: %1").arg(fileName);
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Sayfa1");
+    lxw_worksheet *sheet = x.workbook_add_worksheet(workbook, "Sayfa1");
 
-    lxw_format *header = workbook_add_format(workbook);
-    format_set_bold(header);
-    format_set_bg_color(header, 0xDEE8EB);
-    format_set_border(header, LXW_BORDER_THIN);
-    format_set_align(header, LXW_ALIGN_CENTER);
+    lxw_format *header = x.workbook_add_format(workbook);
+    x.format_set_bold(header);
+    x.format_set_bg_color(header, 0xDEE8EB);
+    x.format_set_border(header, LXW_BORDER_THIN);
+    x.format_set_align(header, LXW_ALIGN_CENTER);
 
     // One cell format per distinct number format.
     QHash<QString, lxw_format *> formats;
@@ -83,8 +89,8 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
             return nullptr;
         if (auto *f = formats.value(code))
             return f;
-        lxw_format *f = workbook_add_format(workbook);
-        format_set_num_format(f, code.toUtf8().constData());
+        lxw_format *f = x.workbook_add_format(workbook);
+        x.format_set_num_format(f, code.toUtf8().constData());
         formats.insert(code, f);
         return f;
     };
@@ -102,10 +108,10 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
         numberMask << (!col.displayFormat.isEmpty() && !dateMask);
         numberFormat << (numberMask.last() ? formatFor(MaskToSpreadsheetFormat(col.displayFormat)) : nullptr);
         dateFormat << (dateMask ? formatFor(MaskToSpreadsheetFormat(col.displayFormat)) : nullptr);
-        worksheet_write_string(sheet, 0, lxw_col_t(c), col.caption.toUtf8().constData(), header);
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(6.0, col.width / 7.0), nullptr);
+        x.worksheet_write_string(sheet, 0, lxw_col_t(c), col.caption.toUtf8().constData(), header);
+        x.worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(6.0, col.width / 7.0), nullptr);
     }
-    worksheet_freeze_panes(sheet, 1, 0);
+    x.worksheet_freeze_panes(sheet, 1, 0);
 
     const int rowCount = rowOrder.isEmpty() ? rows.rowCount() : int(rowOrder.size());
     for (int i = 0; i < rowCount; ++i) {
@@ -118,7 +124,7 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
             if (col.text) {
                 const QString text = col.text(v, rows, r);
                 if (!text.isEmpty())
-                    worksheet_write_string(sheet, out, oc, text.toUtf8().constData(), nullptr);
+                    x.worksheet_write_string(sheet, out, oc, text.toUtf8().constData(), nullptr);
                 continue;
             }
             if (!v.isValid() || v.isNull() || col.editor == EditorKind::Image || v.typeId() == QMetaType::QByteArray)
@@ -128,11 +134,11 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
                 for (const ImageComboItem &item : col.comboItems)
                     if (item.value.toString() == v.toString())
                         text = item.description;
-                worksheet_write_string(sheet, out, oc, text.toUtf8().constData(), nullptr);
+                x.worksheet_write_string(sheet, out, oc, text.toUtf8().constData(), nullptr);
                 continue;
             }
             if (v.typeId() == QMetaType::Bool) {
-                worksheet_write_boolean(sheet, out, oc, v.toBool(), nullptr);
+                x.worksheet_write_boolean(sheet, out, oc, v.toBool(), nullptr);
                 continue;
             }
             if (isDateValue(v)) {
@@ -140,11 +146,11 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
                 lxw_format *f = dateFormat.at(c) ? dateFormat.at(c)
                                                  : formatFor(dt.time() == QTime(0, 0) ? defaultDate : defaultDateTime);
                 lxw_datetime when = toLxw(dt);
-                worksheet_write_datetime(sheet, out, oc, &when, f);
+                x.worksheet_write_datetime(sheet, out, oc, &when, f);
                 continue;
             }
             if (IsNumericValue(v)) {
-                worksheet_write_number(sheet, out, oc, v.toDouble(), numberFormat.at(c));
+                x.worksheet_write_number(sheet, out, oc, v.toDouble(), numberFormat.at(c));
                 continue;
             }
             const QString text = v.toString();
@@ -152,20 +158,20 @@ bool WriteSpreadsheet(const RowSet &rows, const QList<GridColumn> &columns, cons
                 bool ok = false;
                 const double d = text.trimmed().toDouble(&ok);
                 if (ok) {
-                    worksheet_write_number(sheet, out, oc, d, numberFormat.at(c));
+                    x.worksheet_write_number(sheet, out, oc, d, numberFormat.at(c));
                     continue;
                 }
             }
             // Cells hold at most 32 767 characters.
-            worksheet_write_string(sheet, out, oc, text.left(32767).toUtf8().constData(), nullptr);
+            x.worksheet_write_string(sheet, out, oc, text.left(32767).toUtf8().constData(), nullptr);
         }
     }
 
-    const lxw_error result = workbook_close(workbook);
+    const lxw_error result = x.workbook_close(workbook);
     if (result != LXW_NO_ERROR) {
         if (error)
             *error = QStringLiteral("Excel dosyası yazılamadı: %1 (%2)")
-                         .arg(fileName, QString::fromUtf8(lxw_strerror(result)));
+                         .arg(fileName, QString::fromUtf8(x.lxw_strerror(result)));
         return false;
     }
     return true;

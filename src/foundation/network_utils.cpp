@@ -4,7 +4,7 @@
 
 #include <QTcpSocket>
 
-#include <curl/curl.h>
+#include "curl_runtime.h"
 
 namespace varendo {
 
@@ -26,23 +26,23 @@ QString GetPublicIP()
     const QString url = InstallationSettings::value(QStringLiteral("Network"), QStringLiteral("PublicIpService"));
     if (url.trimmed().isEmpty())
         return QString();
-    CURL *curl = curl_easy_init();
+    CURL *curl = curlrt::easy_init();
     if (!curl)
         return QString();
     QByteArray answer;
     const QByteArray address = url.trimmed().toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 3000L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    curlrt::easy_setopt(curl, CURLOPT_URL, address.constData());
+    curlrt::easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlrt::easy_setopt(curl, CURLOPT_TIMEOUT_MS, 3000L);
+    curlrt::easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
+    curlrt::easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curlrt::easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curlrt::easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curlrt::easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    const CURLcode rc = curlrt::easy_perform(curl);
+    curlrt::easy_cleanup(curl);
     if (rc != CURLE_OK)
         return QString();
     return QString::fromUtf8(answer).left(20).trimmed();

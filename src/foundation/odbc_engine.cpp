@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -34,10 +35,20 @@ QString sqlState(const QVariant &handle, SQLSMALLINT handleType)
     SQLHANDLE h = *static_cast<SQLHANDLE const *>(handle.constData());
     if (!h)
         return QString();
+    // The driver manager is there whenever an ODBC handle is (Qt's ODBC driver brought it); the program
+    // itself does not link it, so that it starts without it.
+    using GetDiagRec = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR *, SQLINTEGER *, SQLCHAR *,
+                                     SQLSMALLINT, SQLSMALLINT *);
+    static const GetDiagRec getDiagRec = [] {
+        void *manager = dlopen("libodbc.so.2", RTLD_LAZY | RTLD_LOCAL);
+        return manager ? reinterpret_cast<GetDiagRec>(dlsym(manager, "SQLGetDiagRec")) : nullptr;
+    }();
+    if (!getDiagRec)
+        return QString();
     SQLCHAR state[SQL_SQLSTATE_SIZE + 1] = {0};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    const SQLRETURN r = SQLGetDiagRec(handleType, h, 1, state, &native, nullptr, 0, &length);
+    const SQLRETURN r = getDiagRec(handleType, h, 1, state, &native, nullptr, 0, &length);
     if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO)
         return QString();
     return QString::fromLatin1(reinterpret_cast<const char *>(state)).trimmed();

@@ -7,6 +7,7 @@ target_sources(varendo_foundation PRIVATE
   password_hash.h password_hash.cpp
   text_codec.h text_codec.cpp
   network_utils.h network_utils.cpp
+  curl_runtime.h curl_runtime.cpp
   ini_file.h ini_file.cpp
   installation_settings.h installation_settings.cpp
   protected_values.h protected_values.cpp
