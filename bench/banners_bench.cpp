@@ -25,6 +25,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -39,7 +40,10 @@ struct Round {
     int rows = 0;
 };
 
-// One worker round on a thread of its own, timed inside the thread.
+// The boxes of the main window at 1400 x 900: a side picture and the footer strip.
+QSize boxOf(BannerPlace place) { return place == BannerPlace::Footer ? QSize(1100, 60) : QSize(230, 280); }
+
+// One worker round on a thread of its own (pictures decoded and scaled for their box), timed inside the thread.
 Round workerRound(const ConnectionSpec &spec, BannerPlace place)
 {
     Round r;
@@ -47,7 +51,7 @@ Round workerRound(const ConnectionSpec &spec, BannerPlace place)
         QElapsedTimer clock;
         clock.start();
         auto db = OpenWorkerEngine(spec, QStringLiteral("banner_") + BannerPlaceCode(place));
-        const BannerFetchResult f = FetchBanners(*db, place);
+        const BannerFetchResult f = FetchBanners(*db, place, {}, boxOf(place));
         db->close();
         r.ms = clock.nsecsElapsed() / 1e6;
         r.rows = int(f.rows.size()) + f.skipped;
@@ -175,6 +179,7 @@ int main(int argc, char **argv)
     // hand-over shows the first picture at strip size).
     double worstGap = 0;
     int handed = 0;
+    QList<double> handOverMs; // the main thread's own work per hand-over
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer gap;
         gap.start();
@@ -188,12 +193,16 @@ int main(int argc, char **argv)
         int finished = 0;
         for (BannerPlace place : {BannerPlace::Left, BannerPlace::Right, BannerPlace::Footer}) {
             auto *w = new TBannerThread(bannerSpec, place);
+            w->setBox(boxOf(place));
             // The hand-over runs on the main thread, as in the program (the worker's own thread must not wait on itself).
             QObject::connect(w, &QThread::finished, &app, [&, w] {
+                QElapsedTimer work;
+                work.start();
                 BannerRotation r;
                 r.setTable(w->takeResult().rows, 100);
-                if (const BannerRow *row = r.current())
-                    QPixmap::fromImage(row->picture.scaled(QSize(230, 150), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                if (const BannerRow *row = r.current()) // as the controller shows it: the worker scaled it
+                    QPixmap::fromImage(row->shown);
+                handOverMs << work.nsecsElapsed() / 1e6;
                 ++finished;
                 ++handed;
             });
@@ -210,5 +219,9 @@ int main(int argc, char **argv)
     }
     out << "main thread: longest event-loop gap while 3 workers fetched and handed over (" << handed
         << " hand-overs): " << QString::number(worstGap, 'f', 2) << " ms\n";
+    std::sort(handOverMs.begin(), handOverMs.end());
+    out << "main thread's work per hand-over (take the table, show the first picture): median "
+        << QString::number(median(handOverMs), 'f', 3) << " ms, longest "
+        << QString::number(handOverMs.isEmpty() ? 0 : handOverMs.last(), 'f', 3) << " ms\n";
     return 0;
 }

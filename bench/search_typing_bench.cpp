@@ -8,12 +8,18 @@
 //
 // Two ways of typing: "steady" (keys 80 ms apart, faster than the pause: one search per word, after
 // the last key) and "slow" (keys 400 ms apart: a search after every key from the second letter on).
+//
+// The page's thread is watched only while keys are typed: the bench's own bare statements run on
+// that thread between the words and are no part of typing. The product panel (F12) is shown, as it is
+// in the program when prices are shown, and the statements the page runs on its own link while
+// typing are counted (there should be none: typing uses the worker's link only).
 
 #include "bare_replay.h"
 #include "bench_common.h"
 #include "catalogue_queries.h"
 #include "embedded_server.h"
 #include "program_user.h"
+#include "product_panel.h"
 #include "properties.h"
 #include "search_page.h"
 #include "search_worker.h"
@@ -26,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cmath>
@@ -82,6 +89,8 @@ int main(int argc, char **argv)
     page.setYazarkenAramaBaglantisi([&]() -> std::optional<ConnectionSpec> { return spec; });
     page.resize(1400, 800);
     page.show();
+    if (!page.urunPaneli()->isVisible())
+        page.UrunPaneliniDegistir();
     auto *option = page.findChild<QCheckBox *>(QStringLiteral("chkYazarkenAra"));
     auto *box = page.findChild<QLineEdit *>(QStringLiteral("edtHizliArama"));
     option->setChecked(true);
@@ -96,15 +105,31 @@ int main(int argc, char **argv)
         shownText = k.HizliArama;
         shownAfter = sinceKey.nsecsElapsed() / 1e6;
     });
-    // The page's thread: the longest gap between two ticks of a 5 ms timer.
+    // The page's thread while keys are typed: the longest gap between two ticks of a 5 ms timer, and
+    // the text being typed when it happened.
     QElapsedTimer tick;
     double longestGap = 0;
+    QString longestGapText;
+    bool typingNow = false;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, &app, [&] {
-        longestGap = qMax(longestGap, tick.nsecsElapsed() / 1e6);
+        const double gap = tick.nsecsElapsed() / 1e6;
         tick.restart();
+        if (typingNow && gap > longestGap) {
+            longestGap = gap;
+            longestGapText = box->text();
+        }
     });
+    // Statements run on the page's own link while keys are typed.
+    sqlite3 *pageHandle = static_cast<EmbeddedEngine *>(engine.get())->session().handle();
+    int pageStatements = 0;
+    auto countStatement = [](unsigned, void *count, void *, void *x) -> int {
+        const char *text = static_cast<const char *>(x);
+        if (!(text && text[0] == '-' && text[1] == '-'))
+            ++*static_cast<int *>(count);
+        return 0;
+    };
 
     const QStringList texts = {QStringLiteral("FİLTRE"),     QStringLiteral("BALATA ÖN"), QStringLiteral("YAĞ FİLTRESİ"),
                                QStringLiteral("AMORTİSÖR"),  QStringLiteral("DR 56"),     QStringLiteral("ISK-1000"),
@@ -118,6 +143,13 @@ int main(int argc, char **argv)
         box->clear();
         typing->durdur();
         QTest::qWait(50);
+        typingNow = true;
+        tick.restart();
+        sqlite3_trace_v2(pageHandle, SQLITE_TRACE_STMT, countStatement, &pageStatements);
+        auto stopWatching = qScopeGuard([&] {
+            typingNow = false;
+            sqlite3_trace_v2(pageHandle, 0, nullptr, nullptr);
+        });
         for (int i = 0; i < text.size(); ++i) {
             shownText.clear();
             shownAfter = -1;
@@ -210,6 +242,7 @@ int main(int argc, char **argv)
         << ms(percentile(layerAll, 0.95)) << " ms\n";
     out << "stale searches skipped " << typing->atlananSayisi() << ", interrupted " << typing->kesilenSayisi()
         << ", dropped " << typing->dusurulenSayisi() << "\n";
-    out << "longest stall of the page's thread: " << ms(longestGap) << " ms\n";
+    out << "longest stall of the page's thread while typing: " << ms(longestGap) << " ms (typing \""
+        << longestGapText << "\"); statements on the page's own link while typing: " << pageStatements << "\n";
     return 0;
 }

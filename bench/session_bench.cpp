@@ -15,6 +15,7 @@
 #include "db_query.h"
 #include "embedded_server.h"
 #include "login_dialog.h"
+#include "login_rules.h"
 #include "main_window.h"
 #include "message_dialogs.h"
 #include "messages.h"
@@ -43,15 +44,30 @@ using namespace varendo;
 
 namespace {
 
-double residentMb()
+// One line of /proc/self/status in MB ("VmRSS", "RssAnon", "RssFile").
+double statusMb(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong() / 1024.0;
     return -1;
+}
+
+double residentMb() { return statusMb("VmRSS"); }
+
+// The resident memory with its two parts: the process's own (heap and other anonymous memory) and
+// pages of files mapped into it (libraries, the database file read through mmap), which the system
+// shares with other processes and can drop at any time.
+QString residentParts()
+{
+    return QStringLiteral("%1 MB (own %2 MB, mapped files %3 MB)")
+        .arg(statusMb("VmRSS"), 0, 'f', 1)
+        .arg(statusMb("RssAnon"), 0, 'f', 1)
+        .arg(statusMb("RssFile") + statusMb("RssShmem"), 0, 'f', 1);
 }
 
 void settle(int ms)
@@ -124,7 +140,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VarendoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varendo"));
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -142,6 +157,7 @@ int main(int argc, char *argv[])
     app.setQuitOnLastWindowClosed(false);
 
     double rssLogin = -1, loginMs = -1;
+    QString partsLogin;
     int messages = 0;
     bool typed = false;
     QElapsedTimer sinceClick;
@@ -164,6 +180,10 @@ int main(int argc, char *argv[])
             typed = true;
             settle(300);
             rssLogin = residentMb();
+            partsLogin = residentParts();
+            // The workstation's user, as a user types it on a fresh installation (nothing remembered).
+            if (auto *e = login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu")); e && e->text().isEmpty())
+                e->setText(ReadWorkstationIdentity().userCode);
             if (auto *e = login->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre")))
                 e->setText(password);
             if (auto *ok = login->findChild<QPushButton *>(QStringLiteral("btnEvet"))) {
@@ -200,6 +220,7 @@ int main(int argc, char *argv[])
         }
         settle(500);
         const double rssReady = residentMb();
+        const QString partsReady = residentParts();
 
         QElapsedTimer t;
         t.start();
@@ -210,6 +231,7 @@ int main(int argc, char *argv[])
         window.searchPage()->grid()->setRowSet(std::move(result));
         settle(500);
         const double rssResult = residentMb();
+        const QString partsResult = residentParts();
         const bool web = WebPageView::browserLoaded();
 
         // The bare side: the same rows as text in a plain Qt table, in this process after the program's.
@@ -228,10 +250,10 @@ int main(int argc, char *argv[])
 
         std::printf("login (press Giriş) to a ready main window: %.0f ms (%d start-up message(s) answered at once)\n",
                     loginMs, messages);
-        std::printf("resident memory at the login dialog:       %.1f MB\n", rssLogin);
-        std::printf("resident memory after the login:           %.1f MB\n", rssReady);
-        std::printf("resident memory with %d result rows open: %.1f MB (rows gathered in %.0f ms)\n", got, rssResult,
-                    searchMs);
+        std::printf("resident memory at the login dialog:       %s\n", qPrintable(partsLogin));
+        std::printf("resident memory after the login:           %s\n", qPrintable(partsReady));
+        std::printf("resident memory with %d result rows open: %s (rows gathered in %.0f ms)\n", got,
+                    qPrintable(partsResult), searchMs);
         std::printf("  of which the result in the grid:         %.1f MB; bare QStandardItemModel + QTableView: %.1f MB "
                     "(ratio %.2fx)\n",
                     rssResult - rssReady, bareRows, bareRows > 0 ? (rssResult - rssReady) / bareRows : 0.0);

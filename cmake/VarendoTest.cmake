@@ -1,7 +1,8 @@
-# varendo_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# varendo_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [WEB_ENGINE])
 # One QtTest executable per unit, registered with CTest and run without a display.
+# WEB_ENGINE marks a test that shows a web page (and so loads Qt WebEngine): see below.
 function(varendo_add_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WEB_ENGINE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -13,8 +14,16 @@ function(varendo_add_test)
     # Every report fails the test; leak checks stay off (Qt and its plug-ins keep allocations for
     # the life of the process). The suppressions name only code that is not ours.
     set(san "${PROJECT_SOURCE_DIR}/cmake/sanitizers")
-    list(APPEND env
-      "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:suppressions=${san}/asan.supp"
+    set(asan "detect_leaks=0:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:suppressions=${san}/asan.supp")
+    if(T_WEB_ENGINE)
+      # Qt WebEngine's own library (Debian's libQt6WebEngineCore, not built by us) frees one of its
+      # objects with a sized delete of the wrong size when a web page is destroyed
+      # (~WebContentsAdapter). This runtime cannot suppress that kind of report by library name
+      # (asan.supp says why), so the check is off in the few tests that show a web page, and
+      # only there.
+      string(APPEND asan ":new_delete_type_mismatch=0")
+    endif()
+    list(APPEND env "ASAN_OPTIONS=${asan}"
       "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${san}/ubsan.supp")
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
   endif()

@@ -751,7 +751,10 @@ int foldUtf8(const unsigned char *s, int n, char *w)
             c = 0xFFFD;
             len = 1;
         }
-        if (c != 0x0307) // the dot of a lower-cased İ
+        // Combining marks go: folded letters carry no accents, and a letter written as base letter and
+        // mark (text pasted from some programs: "O" + U+0308 for "Ö", the dot of a lower-cased "İ")
+        // must fold like the single letter.
+        if (c < 0x0300 || c > 0x036F)
             put(foldChar(c));
         i += len;
     }

@@ -26,7 +26,7 @@ void addMessagingSchedule(sqlite3 *db, const QDate &today)
                encodeImage(drawBanner(QStringLiteral("AKSAM FIRSATI"), 5, 180, 360), "JPG", 85), "AKÜ", "", "", "A", 22,
                "Akşam fırsatı");
     // A damaged picture: the strip leaves it out.
-    banner.run("L", dts(midnight.addDays(-1)), dts(midnight.addDays(10)), QByteArray("\xff\xd8\xff\xe0 damaged", 14), "FİLTRE", "",
+    banner.run("L", dts(midnight.addDays(-1)), dts(midnight.addDays(10)), QByteArrayLiteral("\xff\xd8\xff\xe0 damaged"), "FİLTRE", "",
                "", "A", 23, "Bozuk resim");
 
     Stmt footer(db,

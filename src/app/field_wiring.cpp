@@ -43,6 +43,9 @@ FieldWiring InstallFieldPages(TfrmListeMain &w)
     LinkPagesHost lh;
     lh.engine = engine;
     lh.setPageContent = [&w](const QString &name, QWidget *content) { w.setPageContent(name, content); };
+    lh.setPageFactory = [&w](const QString &name, std::function<QWidget *()> factory) {
+        w.setPageFactory(name, std::move(factory));
+    };
     lh.window = [&w]() -> QWidget * { return &w; };
     lh.loggedIn = [&w] { return w.loginFlag(); };
     f.links = new TLinkPages(w.properties(), w.programUser(), lh, &w);
@@ -53,6 +56,7 @@ FieldWiring InstallFieldPages(TfrmListeMain &w)
     ReportPagesHost rh;
     rh.engine = engine;
     rh.setPageContent = lh.setPageContent;
+    rh.setPageFactory = lh.setPageFactory;
     rh.window = lh.window;
     rh.loggedIn = lh.loggedIn;
     rh.registerGrid = [&w](DataGrid *grid) { w.registerLayoutGrid(grid); };

@@ -118,8 +118,14 @@ void TfrmTransfer::showEvent(QShowEvent *event)
 // ---------------------------------------------------------------- login dialog
 
 TfrmGirisEkrani::TfrmGirisEkrani(TfrmListeMain &main, TDataListeModul &module, QWidget *parent)
-    : QDialog(parent ? parent : &main, Qt::Tool), m_main(main), m_module(module), m_props(main.properties()),
-      m_user(main.programUser())
+    : TfrmGirisEkrani(main.properties(), main.programUser(), [&main]() -> TfrmListeMain & { return main; }, module,
+                      parent ? parent : &main)
+{
+}
+
+TfrmGirisEkrani::TfrmGirisEkrani(TProperties &props, TProgramUser &user, std::function<TfrmListeMain &()> main,
+                                 TDataListeModul &module, QWidget *parent)
+    : QDialog(parent, parent ? Qt::Tool : Qt::Dialog), m_main(std::move(main)), m_module(module), m_props(props), m_user(user)
 {
     setObjectName(QStringLiteral("frmGirisEkrani"));
     setWindowTitle(QStringLiteral("Giriş"));
@@ -258,7 +264,7 @@ bool TfrmGirisEkrani::closeQuery(int result)
     if (!m_guard)
         return true;
     m_guard = false;
-    m_main.setLoginFlag(false);
+    m_main().setLoginFlag(false);
     m_preloader->showNow();
     struct Restore {
         TfrmGirisEkrani *self;
@@ -274,7 +280,7 @@ bool TfrmGirisEkrani::closeQuery(int result)
         return true;
     if (m_updateCheck && m_updateCheck()) {
         m_preloader->hide();
-        m_main.RunUpdateWizard();
+        m_main().RunUpdateWizard();
         return true; // the login flag stays false: the program ends
     }
     const QString code = m_code->text().trimmed();
@@ -283,10 +289,10 @@ bool TfrmGirisEkrani::closeQuery(int result)
     const LoginResultRule rule = LoginResultFor(loginResult);
     if (loginResult == 0) {
         WriteSuccessfulLogin(code, m_user.TerninalNo);
-        m_main.setLoginFlag(true);
+        m_main().setLoginFlag(true);
         if (m_girisSekli == 1) {
             m_user.MusteriYukle(m_module.sirket(), code, m_user.TerninalNo);
-            m_main.ShowCustomer();
+            m_main().ShowCustomer();
         }
         m_forcedChange = IsInitialPassword(password);
         return true;

@@ -55,6 +55,10 @@ class TfrmGirisEkrani : public QDialog {
     Q_OBJECT
 public:
     TfrmGirisEkrani(TfrmListeMain &main, TDataListeModul &module, QWidget *parent = nullptr);
+    // Before the main window exists: `main` makes it (or returns it) when the login needs it. Without a
+    // parent the dialog is a window of its own.
+    TfrmGirisEkrani(TProperties &props, TProgramUser &user, std::function<TfrmListeMain &()> main,
+                    TDataListeModul &module, QWidget *parent = nullptr);
 
     // 0 salesperson login, 1 customer login (from the workstation identity).
     int girisSekli() const { return m_girisSekli; }
@@ -78,7 +82,7 @@ private:
     bool closeQuery(int result);
     void formClose();
 
-    TfrmListeMain &m_main;
+    std::function<TfrmListeMain &()> m_main;
     TDataListeModul &m_module;
     TProperties &m_props;
     TProgramUser &m_user;

@@ -20,6 +20,8 @@
 #include <QFont>
 #include <QTimer>
 
+#include <memory>
+
 using namespace varendo;
 
 int main(int argc, char *argv[])
@@ -43,34 +45,45 @@ int main(int argc, char *argv[])
 
     TProperties properties;
     TProgramUser user;
-    TfrmListeMain window(properties, user);
     TDataListeModul module(properties, user);
-    window.setDataModule(&module);
-    presenter.setMainWindow(&window);
 
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
-    InstallErrorHandler(app, window, module);
-
-    // The login dialog comes first, alone; the window shows once the login succeeded (it never opens
-    // without one). Until then closing the dialog must not end the program by itself: the start-up
-    // decides.
-    window.resize(1400, 900);
+    // The login dialog comes first, alone; the main window is made while the dialog waits for the user
+    // (RunStartup) and shows once the login succeeded (it never opens without one). Until then closing
+    // the dialog must not end the program by itself: the start-up decides.
+    std::unique_ptr<TfrmListeMain> mainWindow;
+    const auto window = [&]() -> TfrmListeMain & {
+        if (mainWindow)
+            return *mainWindow;
+        mainWindow = std::make_unique<TfrmListeMain>(properties, user);
+        TfrmListeMain &w = *mainWindow;
+        w.setDataModule(&module);
+        presenter.setMainWindow(&w);
+        QObject::connect(&instance, &SingleInstance::raiseRequested, &w, [&w] {
+            if (w.isMinimized())
+                w.showNormal();
+            w.raise();
+            w.activateWindow();
+        });
+        InstallErrorHandler(app, w, module);
+        w.resize(1400, 900);
+        return w;
+    };
     app.setQuitOnLastWindowClosed(false);
-    QTimer::singleShot(0, &window, [&] {
+    QTimer::singleShot(0, &app, [&] {
         StartupHooks hooks;
         hooks.loggedIn = [&] {
-            window.showMaximized();
+            window().showMaximized();
             app.setQuitOnLastWindowClosed(true);
         };
         // The embedded browser's cache is emptied when the browser is first loaded.
         hooks.clearWebCache = [] { WebPageView::clearCache(); };
         hooks.loadNotificationSound = [] { PreloadAlertSound(); }; // staff: the order alert's sound
-        RunStartup(window, module, hooks);
+        RunStartup(window, properties, user, module, hooks);
     });
-    return app.exec();
+    const int code = app.exec();
+    // The window goes before the data module it uses (and the error handler that knows it before both).
+    app.setErrorHandler({});
+    mainWindow.reset();
+    presenter.setMainWindow(nullptr);
+    return code;
 }

@@ -839,12 +839,16 @@ void TfrmListeMain::buildSidePanels()
     banner->setObjectName(QStringLiteral("pnlBanner"));
     auto *bLayout = new QVBoxLayout(banner);
     bLayout->setContentsMargins(0, 0, 0, 0);
+    // The two pictures share the panel's height (the picture shown never drives the size: it is
+    // scaled to the box); past twice the panel's width the rest stays empty below the arrows.
     for (const char *name : {"imgBannerLeft", "imgBannerRight"}) {
         auto *img = new QLabel(banner);
         img->setObjectName(QString::fromLatin1(name));
         img->setAlignment(Qt::AlignCenter);
+        img->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         img->setMinimumHeight(150);
-        bLayout->addWidget(img);
+        img->setMaximumHeight(2 * side->width());
+        bLayout->addWidget(img, 1);
     }
     auto *nav = new QHBoxLayout;
     for (const char *name : {"btnPrior", "btnNext"}) {
@@ -856,8 +860,8 @@ void TfrmListeMain::buildSidePanels()
     nav->addStretch(1);
     bLayout->addLayout(nav);
     banner->hide();
-    sideLayout->addWidget(banner);
-    sideLayout->addStretch(1);
+    sideLayout->addWidget(banner, 1);
+    sideLayout->addStretch(0); // takes the height only while the banners are hidden or at their largest
     side->hide(); // shown as soon as one of its panels is
 
     auto *footer = new QWidget(this);
@@ -866,7 +870,9 @@ void TfrmListeMain::buildSidePanels()
     fLayout->setContentsMargins(0, 0, 0, 0);
     auto *img = new QLabel(footer);
     img->setObjectName(QStringLiteral("imgFooter"));
-    img->setMinimumHeight(60);
+    img->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    img->setFixedHeight(60);
+    img->setMinimumWidth(200);
     img->setAlignment(Qt::AlignCenter);
     fLayout->addWidget(img, 1);
     for (const char *name : {"btnFooterPrior", "btnFooterNext"}) {

@@ -40,6 +40,9 @@ TMessagingController *InstallMessaging(TfrmListeMain &window)
     };
     host.showPage = [w](const QString &page, const QString &sub) { w->showPage(page, sub); };
     host.setPageContent = [w](const QString &name, QWidget *content) { w->setPageContent(name, content); };
+    host.setPageFactory = [w](const QString &name, std::function<QWidget *()> factory) {
+        w->setPageFactory(name, std::move(factory));
+    };
     host.searchPage = [w]() -> QWidget * { return w->searchPage(); };
     auto *controller = new TMessagingController(window.properties(), window.programUser(), std::move(host), &window);
     controller->install();

@@ -15,8 +15,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace varendo {
 
@@ -33,31 +38,73 @@ void endProgram(TfrmListeMain &window, const StartupHooks &hooks)
     QCoreApplication::exit(0);
 }
 
+
+// Runs `then` once, right after the watched widget has painted for the first time.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *watched, std::function<void()> then) : QObject(watched), m_then(std::move(then))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_then, nullptr));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+bool runStartup(std::function<TfrmListeMain &()> makeWindow, TProperties &props, TProgramUser &user,
+                TDataListeModul &module, StartupHooks hooks, TfrmListeMain *existing);
+
 } // namespace
 
 bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hooks)
 {
-    TProperties &props = window.properties();
-    TProgramUser &user = window.programUser();
+    return runStartup([&window]() -> TfrmListeMain & { return window; }, window.properties(), window.programUser(),
+                      module, std::move(hooks), &window);
+}
 
+bool RunStartup(std::function<TfrmListeMain &()> makeWindow, TProperties &props, TProgramUser &user,
+                TDataListeModul &module, StartupHooks hooks)
+{
+    return runStartup(std::move(makeWindow), props, user, module, std::move(hooks), nullptr);
+}
+
+namespace {
+
+bool runStartup(std::function<TfrmListeMain &()> makeWindow, TProperties &props, TProgramUser &user,
+                TDataListeModul &module, StartupHooks hooks, TfrmListeMain *existing)
+{
     // 1. Login.
     if (!hooks.login) {
         hooks.login = [&](bool *forced) {
-            TfrmGirisEkrani dialog(window, module);
+            TfrmGirisEkrani dialog(props, user, makeWindow, module, existing);
             if (!dialog.identityValid()) {
                 ShowMessageForm(QString::fromUtf8(kNoWorkstationMessage), MessageAttention);
                 return false;
             }
+            // Without a window yet, the dialog is painted first and the window made while the user types.
+            if (!existing)
+                new AfterFirstPaint(&dialog, [&makeWindow] { makeWindow(); });
             dialog.exec();
             *forced = dialog.forcedPasswordChange();
-            return window.loginFlag();
+            return makeWindow().loginFlag();
         };
     }
     bool forcedChange = false;
-    if (!hooks.login(&forcedChange) || !window.loginFlag()) {
-        endProgram(window, hooks);
+    if (!hooks.login(&forcedChange) || !makeWindow().loginFlag()) {
+        endProgram(makeWindow(), hooks);
         return false;
     }
+    TfrmListeMain &window = makeWindow();
     if (hooks.loggedIn)
         hooks.loggedIn();
 
@@ -178,5 +225,7 @@ bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hoo
     window.EnableEndOfStartupTimers();
     return true;
 }
+
+} // namespace
 
 } // namespace varendo

@@ -8,6 +8,8 @@ namespace varendo {
 
 class TDataListeModul;
 class TfrmListeMain;
+class TProgramUser;
+class TProperties;
 
 // What the start-up asks of the subsystems that fill the pages, and of the screens (tests replace
 // the dialogs). Empty hooks are skipped.
@@ -36,5 +38,9 @@ struct StartupHooks {
 // caption, company layout, warnings, permissions, version check, order balances, timers.
 // Returns false when the program ends instead of starting.
 bool RunStartup(TfrmListeMain &window, TDataListeModul &module, StartupHooks hooks);
+// The same, with the main window made only when it is needed: the login dialog is on the screen
+// first, and `window` (which makes the window on its first call) runs while it waits for the user.
+bool RunStartup(std::function<TfrmListeMain &()> window, TProperties &props, TProgramUser &user,
+                TDataListeModul &module, StartupHooks hooks);
 
 } // namespace varendo

@@ -4,17 +4,9 @@
 
 namespace varendo {
 
-namespace {
-// The embedded browser is loaded later from a library of its own (web_page.h); it shares the GL
-// contexts of the program, which can only be asked for before the application object exists.
-int &beforeApplication(int &argc)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return argc;
-}
-} // namespace
-
-VarendoApplication::VarendoApplication(int &argc, char **argv) : QApplication(beforeApplication(argc), argv) {}
+// No GL context is asked for at start-up: the embedded browser, the only user of GL, makes the shared
+// one when its library is first loaded (web_page.cpp).
+VarendoApplication::VarendoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 VarendoApplication *VarendoApplication::instance() { return qobject_cast<VarendoApplication *>(QCoreApplication::instance()); }
 

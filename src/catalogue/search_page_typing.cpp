@@ -10,6 +10,7 @@
 #include "product_panel.h"
 #include "program_user.h"
 #include "properties.h"
+#include "search_criteria.h"
 #include "search_worker.h"
 
 #include <QCheckBox>
@@ -53,13 +54,28 @@ void TAramaSayfasi::yazarkenAramaKur(QHBoxLayout *row)
     });
     connect(m_yazarken, &TYazarkenArama::sonucHazir, this,
             [this](const RowSet &rows, const AramaKriterleri &, double) { yazarkenSonucunuGoster(rows); });
+    // A settled search goes into the history here and into the search log on the worker's link (the
+    // write may wait for another workstation's lock; the keys must not).
     connect(m_yazarken, &TYazarkenArama::yerlesti, this, [this](const AramaKriterleri &k, int count) {
-        try {
-            aramayiKaydet(k, count);
-        } catch (const DbError &e) {
-            lblYazarkenDurum->setText(QStringLiteral("Arama kaydedilemedi: %1").arg(e.message()));
+        m_yazarken->kaydet(AramaKaydiHazirla(m_user, AramaOzeti(k), count,
+                                             AktifSureDakika(m_aktifSure ? m_aktifSure() : QString()), m_baglantiId));
+        if (k.Muadil.isEmpty())
+            m_gecmis.push(TAramaGecmisi::fromKriter(k));
+    });
+    connect(m_yazarken, &TYazarkenArama::kayitHatasi, this, [this](const QString &hata) {
+        lblYazarkenDurum->setText(QStringLiteral("Arama kaydedilemedi: %1").arg(hata));
+        lblYazarkenDurum->show();
+    });
+    connect(m_yazarken, &TYazarkenArama::notHazir, this, [this](const QString &kod, const QString &text, const QString &hata) {
+        // Only while the row it was read for is still the current one.
+        if (!m_acik || currentRow() < 0 || currentStokKodu() != kod)
+            return;
+        if (!hata.isEmpty()) {
+            lblYazarkenDurum->setText(QStringLiteral("Ürün notu okunamadı: %1").arg(hata));
             lblYazarkenDurum->show();
+            return;
         }
+        m_panel->setNote(text);
     });
     connect(m_yazarken, &TYazarkenArama::durumDegisti, this, [this](const QString &hata) {
         lblYazarkenDurum->setText(hata.isEmpty() ? QString() : QStringLiteral("Arama yapılamadı: %1").arg(hata));
@@ -95,11 +111,14 @@ void TAramaSayfasi::yazarkenSonucunuGoster(const RowSet &rows)
         if (rows.rowCount() > 0)
             m_grid->setCurrentRow(m_grid->model()->sourceRow(0));
     }
-    try {
-        satirDegisti();
-    } catch (const DbError &e) {
-        lblYazarkenDurum->setText(QStringLiteral("Ürün notu okunamadı: %1").arg(e.message()));
-        lblYazarkenDurum->show();
+    // The row-change handler without its statement: the note of the first row is read on the
+    // worker's link and shown when it comes (notHazir).
+    const int row = currentRow();
+    m_panel->setRow(sonuc(), row);
+    m_panel->setNote(QString());
+    if (m_panel->isVisible() && !sonuc().isEmpty() && row >= 0) {
+        ++m_notSorgu;
+        m_yazarken->notuOku(currentStokKodu());
     }
 }
 

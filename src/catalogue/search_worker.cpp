@@ -48,12 +48,7 @@ public:
             try {
                 {
                     QMutexLocker lock(&m_mutex);
-                    if (m_engine && (!m_engine->isOpen() || !sameLink(m_spec, spec)))
-                        closeLocked();
-                    if (!m_engine) {
-                        m_engine = OpenWorkerEngine(spec, QStringLiteral("yazarkenArama"));
-                        m_spec = spec;
-                    }
+                    openLocked(spec);
                     m_running = no;
                     ++m_calisan;
                 }
@@ -85,6 +80,28 @@ public:
         bitti(no, std::move(rows), hata);
     }
 
+    // A note read or a log write: never interrupted (kes() stops searches only); a failure closes
+    // the link, the next piece of work opens a new one.
+    QString is(const ConnectionSpec &spec, const std::function<void(StatementEngine &)> &f)
+    {
+        try {
+            {
+                QMutexLocker lock(&m_mutex);
+                openLocked(spec);
+            }
+            f(*m_engine);
+            return QString();
+        } catch (const DbError &e) {
+            QMutexLocker lock(&m_mutex);
+            closeLocked();
+            return e.message();
+        } catch (const std::exception &e) {
+            QMutexLocker lock(&m_mutex);
+            closeLocked();
+            return QString::fromLocal8Bit(e.what());
+        }
+    }
+
     void kes(quint64 newest)
     {
         QMutexLocker lock(&m_mutex);
@@ -99,6 +116,16 @@ public:
     }
 
 private:
+    void openLocked(const ConnectionSpec &spec)
+    {
+        if (m_engine && (!m_engine->isOpen() || !sameLink(m_spec, spec)))
+            closeLocked();
+        if (!m_engine) {
+            m_engine = OpenWorkerEngine(spec, QStringLiteral("yazarkenArama"));
+            m_spec = spec;
+        }
+    }
+
     void closeLocked()
     {
         if (m_engine) {
@@ -212,9 +239,52 @@ void TYazarkenArama::baslat()
             this, [this, n, k, rows = std::move(rows), hata = std::move(hata)] { sonucGeldi(n, rows, k, hata); },
             Qt::QueuedConnection);
     };
+    ++m_bekleyen;
+    std::atomic<int> *bekleyen = &m_bekleyen;
     QMetaObject::invokeMethod(
-        isci, [isci, no, s = *spec, r = *istek, calistir, bitti] { isci->ara(no, s, r, calistir, bitti); },
+        isci,
+        [isci, no, s = *spec, r = *istek, calistir, bitti, bekleyen] {
+            isci->ara(no, s, r, calistir, bitti);
+            --*bekleyen;
+        },
         Qt::QueuedConnection);
+}
+
+void TYazarkenArama::isGonder(std::function<void(StatementEngine &)> is, std::function<void(const QString &)> bitti)
+{
+    const std::optional<ConnectionSpec> spec = m_spec ? m_spec() : std::nullopt;
+    if (!spec) {
+        bitti(QStringLiteral("Veritabanı bağlantısı yok."));
+        return;
+    }
+    TAramaIscisi *isci = m_isci;
+    ++m_bekleyen;
+    std::atomic<int> *bekleyen = &m_bekleyen;
+    QMetaObject::invokeMethod(
+        isci,
+        [this, isci, s = *spec, is = std::move(is), bitti = std::move(bitti), bekleyen] {
+            const QString hata = isci->is(s, is);
+            // Back on the controller's thread (alive until the worker thread ends, see the destructor).
+            QMetaObject::invokeMethod(this, [bitti, hata] { bitti(hata); }, Qt::QueuedConnection);
+            --*bekleyen;
+        },
+        Qt::QueuedConnection);
+}
+
+void TYazarkenArama::notuOku(const QString &stokKodu)
+{
+    auto text = std::make_shared<QString>();
+    isGonder([stokKodu, text](StatementEngine &db) { *text = StokNotu(db, stokKodu); },
+             [this, stokKodu, text](const QString &hata) { Q_EMIT notHazir(stokKodu, *text, hata); });
+}
+
+void TYazarkenArama::kaydet(const AramaKaydi &kayit)
+{
+    isGonder([kayit](StatementEngine &db) { AramaKaydet(db, kayit); },
+             [this](const QString &hata) {
+                 if (!hata.isEmpty())
+                     Q_EMIT kayitHatasi(hata);
+             });
 }
 
 void TYazarkenArama::sonucGeldi(quint64 no, const RowSet &rows, const AramaKriterleri &k, const QString &hata)

@@ -7,7 +7,13 @@
 // is dropped. Only the newest text's rows are handed on (sonucHazir). A search counts as settled (and
 // is written to the search log by the page) when the user stops typing for a while (yerlesti); Enter
 // and "Bul" run the page's ordinary search and call durdur() first.
+//
+// Nothing the typing needs runs on the page's own link: the product note of the row a result puts
+// first (notuOku) and the log row of a settled search (kaydet) are read and written on the worker's
+// link too, so a slow or busy link (a log write waiting for another workstation's lock) never holds
+// the keys up.
 
+#include "catalogue_queries.h"
 #include "row_set.h"
 #include "search_criteria.h"
 #include "statement_engine.h"
@@ -63,6 +69,11 @@ public:
     void metinDegisti();
     // Enter, "Bul", "Temizle" or the option turned off: nothing pending is shown or logged any more.
     void durdur();
+    // Reads the product note of `stokKodu` on the worker's link (after the search before it); the text
+    // comes back through notHazir.
+    void notuOku(const QString &stokKodu);
+    // Writes the log row of a settled search on the worker's link; a failure comes back via kayitHatasi.
+    void kaydet(const AramaKaydi &kayit);
 
     // Diagnostics and tests.
     quint64 sonIstekNo() const { return m_no.load(); }
@@ -70,6 +81,7 @@ public:
     int atlananSayisi() const { return m_atlanan.load(); }   // stale searches skipped before they ran
     int kesilenSayisi() const { return m_kesilen.load(); }   // stale searches interrupted while running
     int dusurulenSayisi() const { return m_dusurulen; }      // stale results that arrived and were dropped
+    int bekleyenIsSayisi() const { return m_bekleyen.load(); } // searches, note reads, log writes not done yet
 
 Q_SIGNALS:
     // The newest text's rows (the page puts them into the grid). `tusMs`: time since the last key.
@@ -78,12 +90,19 @@ Q_SIGNALS:
     void yerlesti(const AramaKriterleri &k, int satirSayisi);
     // The newest search failed (message for the page's status line); empty text: it works again.
     void durumDegisti(const QString &hata);
+    // The note notuOku read (empty: the product has none); hata when it could not be read.
+    void notHazir(const QString &stokKodu, const QString &not_, const QString &hata);
+    // A settled search could not be written to the log.
+    void kayitHatasi(const QString &hata);
 
 private:
     void baslat();
     void sonucGeldi(quint64 no, const RowSet &rows, const AramaKriterleri &k, const QString &hata);
     void yerlesmeDoldu();
     void kes();
+    // Runs `is` on the worker's link, after whatever is queued there; `bitti` gets the error text
+    // (empty on success) back on this thread.
+    void isGonder(std::function<void(StatementEngine &)> is, std::function<void(const QString &hata)> bitti);
 
     std::function<std::optional<ConnectionSpec>()> m_spec;
     std::function<std::optional<YazarkenAramaIstegi>()> m_istek;
@@ -98,6 +117,7 @@ private:
     std::atomic<int> m_calisan{0};  // searches running on the worker now (0 or 1)
     std::atomic<int> m_atlanan{0};
     std::atomic<int> m_kesilen{0};
+    std::atomic<int> m_bekleyen{0};
     int m_dusurulen = 0;
     quint64 m_gosterilen = 0;       // number of the search whose rows are shown
     int m_gosterilenSatir = 0;

@@ -2,6 +2,9 @@
 
 #include "error_handling.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace varendo {
 
 ConnectionState &ConnectionState::instance()
@@ -42,6 +45,11 @@ void ConnectionState::set(State s)
 
 void ConnectionState::noteSuccess()
 {
+    // The mark follows the program's own link, which the main thread uses. A worker's link (search as
+    // you type, banners) that answers says nothing about it: taken as "connected" it would turn a lost
+    // link green and stop its reconnect. A lost link seen anywhere still counts (noteFailure).
+    if (const QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread())
+        return;
     {
         QMutexLocker lock(&m_mutex);
         // The clock is read at most ten times a second: a grid of statements costs nothing extra.

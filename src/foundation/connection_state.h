@@ -1,8 +1,9 @@
 #pragma once
 // Whether the central database answers: every statement run through DbQuery / StoredProcCommand
-// reports here. A statement that succeeds makes the state "connected" and is the time shown as the
-// last successful statement; an error with a lost-connection text (HataKontrol) makes it "lost" at
-// once. The status bar shows it; the main window reconnects in the background with growing pauses.
+// reports here. A statement on the main thread (the program's own link) that succeeds makes the state
+// "connected" and is the time shown as the last successful statement; an error with a lost-connection
+// text (HataKontrol), on any thread's link, makes it "lost" at once. The status bar shows it; the main
+// window reconnects in the background with growing pauses.
 
 #include <QDateTime>
 #include <QMutex>

@@ -6,11 +6,17 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+// Qt's own setter of the context that every later GL context shares with (QtGui exports it; the
+// browser reads it with QOpenGLContext::globalShareContext()).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace varendo {
 
@@ -47,23 +53,60 @@ QStringList candidatePaths()
     return paths;
 }
 
+// The browser draws through GL contexts that share with one global context, which Qt otherwise makes
+// at start-up (Qt::AA_ShareOpenGLContexts). The program does not ask for that: making it loads the GL
+// driver, tens of megabytes and a noticeable part of the start, for a browser most sessions never
+// open. It is made here instead, the way QGuiApplication makes it, before the browser's library is
+// loaded; no window before this one draws with GL, so nothing had to share with it earlier.
+bool provideSharedGLContext()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    if (!QOpenGLContext::globalShareContext()) {
+        auto *context = new QOpenGLContext;
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        // Where there is no GL (a display without it, the off-screen platform) the context stays
+        // invalid and the browser draws in software, as it would with the context made at start.
+        context->create();
+        qt_gl_set_global_share_context(context);
+        qAddPostRoutine([] {
+            QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+            qt_gl_set_global_share_context(nullptr);
+            delete shared;
+        });
+    }
+    // Widgets that draw with GL look at the attribute to share with the global context. Qt warns that
+    // it belongs before the application object; the browser sets it the same way when loaded late, and
+    // it only matters from here on, so that one warning is kept out of the log.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &where, const QString &text) {
+            if (type == QtWarningMsg && text.contains(QLatin1String("AA_ShareOpenGLContexts")))
+                return;
+            if (previous)
+                previous(type, where, text);
+        });
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        qInstallMessageHandler(previous);
+    }
+    return true;
+}
+
 WebViewBackend *backend()
 {
     BackendState &s = state();
     if (s.tried)
         return s.backend;
     s.tried = true;
-    // The browser needs the GL contexts shared from the start (VarendoApplication asks for it);
-    // loaded into an application without that it would crash, so it is not loaded at all.
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-        s.reason = QStringLiteral("uygulama paylaşılan OpenGL bağlamları olmadan başlatıldı");
-        return nullptr;
-    }
     QStringList tried;
     for (const QString &path : candidatePaths()) {
         if (!QFileInfo::exists(path)) {
             tried << QDir::cleanPath(path);
             continue;
+        }
+        if (!provideSharedGLContext()) {
+            s.reason = QStringLiteral("uygulama bir pencere sistemi olmadan çalışıyor");
+            return nullptr;
         }
         // The browser's library stays loaded until the program ends (its views may live that long).
         auto *loader = new QPluginLoader(path, qApp);

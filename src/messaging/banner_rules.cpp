@@ -82,9 +82,26 @@ QImage decodePicture(const QVariant &value)
 
 } // namespace
 
-BannerFetchResult FetchBanners(StatementEngine &db, BannerPlace place, const std::function<bool()> &cancelled)
+QImage ScaleBannerPicture(const QImage &picture, const QSize &box)
+{
+    if (picture.isNull() || box.width() < 1 || box.height() < 1)
+        return {};
+    QImage scaled = picture.size() == picture.size().scaled(box, Qt::KeepAspectRatio)
+                        ? picture
+                        : picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage::Format native = scaled.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (scaled.format() != native)
+        scaled.convertTo(native);
+    return scaled;
+}
+
+BannerFetchResult FetchBanners(StatementEngine &db, BannerPlace place, const std::function<bool()> &cancelled,
+                               const QSize &box)
 {
     BannerFetchResult result;
+    const bool scale = box.width() > 1 && box.height() > 1;
+    if (scale)
+        result.box = box;
     const bool footer = place == BannerPlace::Footer;
     const QString konum = BannerPlaceCode(place);
     // The statement engine is called directly: a worker's failure is its own, not the main link's
@@ -109,6 +126,8 @@ BannerFetchResult FetchBanners(StatementEngine &db, BannerPlace place, const std
                     ++result.skipped;
                     continue;
                 }
+                if (scale)
+                    row.shown = ScaleBannerPicture(row.picture, box);
                 row.aramaText = asText(page.value(r, u"ARAMATEXT")).left(100);
                 row.marka = asText(page.value(r, u"MARKA")).left(30);
                 row.link = asText(page.value(r, u"LINK")).left(300);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,7 @@ enum class BannerAction { None, Search, Web };
 struct BannerRow {
     int key = 0;            // INCKEYNO
     QImage picture;         // RESIM, decoded
+    QImage shown;           // the picture scaled for the box of BannerFetchResult::box (empty: none given)
     QString aramaText;      // ARAMATEXT
     QString marka;          // MARKA
     QString link;           // LINK
@@ -50,12 +52,20 @@ struct BannerFetchResult {
     int count = 0;        // current banners the server counted
     int skipped = 0;      // rows left out because their picture could not be decoded
     QString error;        // empty when the fetch went through
+    QSize box;            // the box the rows' `shown` pictures were scaled for (invalid: none)
 };
+
+// A banner picture scaled into `box` with its proportions kept (the rest of the box stays empty),
+// in a format a pixmap takes over without converting it.
+QImage ScaleBannerPicture(const QImage &picture, const QSize &box);
 
 // One fetch of a place on `db`: count, then the pages, pictures decoded (an empty or undecodable
 // picture leaves its row out). Stops between pages when `cancelled` says so. Never throws: an error
 // ends the fetch with the rows read so far and the error's text.
-BannerFetchResult FetchBanners(StatementEngine &db, BannerPlace place, const std::function<bool()> &cancelled = {});
+// With a valid `box` every row also gets its picture scaled for that box (the worker does the
+// scaling, so that showing a picture on the main thread is a copy).
+BannerFetchResult FetchBanners(StatementEngine &db, BannerPlace place, const std::function<bool()> &cancelled = {},
+                               const QSize &box = QSize());
 
 // The rotation of one place: the table a finished fetch handed over, the current picture, the
 // tick counter and its threshold. Lives on the main thread only.

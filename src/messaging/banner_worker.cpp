@@ -38,7 +38,7 @@ void TBannerThread::run()
         if (!db)
             throw DbError(QStringLiteral("The banner connection could not be opened"));
         if (!isInterruptionRequested())
-            result = FetchBanners(*db, m_place, [this] { return isInterruptionRequested(); });
+            result = FetchBanners(*db, m_place, [this] { return isInterruptionRequested(); }, m_box);
         db->close();
     } catch (const std::exception &e) {
         result.error = QString::fromUtf8(e.what());

@@ -26,6 +26,8 @@ public:
     // The connection's name prefix: "banner_L", "banner_R", "banner_F".
     QString connectionName() const;
     void setOpener(Opener opener) { m_opener = std::move(opener); }
+    // The box the pictures are shown in: the worker scales them for it (see FetchBanners).
+    void setBox(const QSize &box) { m_box = box; }
 
     // The finished fetch. Only after finished() (it waits for the end of run() first).
     BannerFetchResult takeResult();
@@ -37,6 +39,7 @@ private:
     ConnectionSpec m_constr;
     BannerPlace m_place;
     Opener m_opener;
+    QSize m_box;
     BannerFetchResult m_result;
 };
 

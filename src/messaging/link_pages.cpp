@@ -55,19 +55,50 @@ QWidget *TLinkPages::browserPage(const QString &name, const QString &browserName
 
 void TLinkPages::install(QGroupBox *representativeCard)
 {
-    m_host.setPageContent(QStringLiteral("tabTeccat"),
-                          browserPage(QStringLiteral("pnlTeccat"), QStringLiteral("WebBrowserTeccat"),
-                                      QStringLiteral("btnTeccatRefresh"), &m_teccat, &TLinkPages::btnTeccatRefreshClick,
-                                      &TLinkPages::tabTeccatShow));
-    m_host.setPageContent(QStringLiteral("tabDuyurular"),
-                          browserPage(QStringLiteral("pnlDuyurular"), QStringLiteral("WebBrowserDuyuru"),
-                                      QStringLiteral("btnDuyuruRefresh"), &m_duyuru, &TLinkPages::btnDuyuruRefreshClick,
-                                      &TLinkPages::tabDuyurularShow));
-    m_host.setPageContent(QStringLiteral("tabKampanyalar"),
-                          browserPage(QStringLiteral("pnlKampanyalar"), QStringLiteral("WebBrowserKampanya"),
-                                      QStringLiteral("btnKampanyaRefresh"), &m_kampanya,
-                                      &TLinkPages::btnKampanyaRefreshClick, &TLinkPages::tabKampanyalarShow));
+    // The pages are made when first shown (or right now without a page factory).
+    auto put = [this](const QString &name, std::function<QWidget *()> build) {
+        if (m_host.setPageFactory)
+            m_host.setPageFactory(name, std::move(build));
+        else
+            m_host.setPageContent(name, build());
+    };
+    put(QStringLiteral("tabTeccat"), [this] {
+        return browserPage(QStringLiteral("pnlTeccat"), QStringLiteral("WebBrowserTeccat"), QStringLiteral("btnTeccatRefresh"),
+                           &m_teccat, &TLinkPages::btnTeccatRefreshClick, &TLinkPages::tabTeccatShow);
+    });
+    put(QStringLiteral("tabDuyurular"), [this] {
+        return browserPage(QStringLiteral("pnlDuyurular"), QStringLiteral("WebBrowserDuyuru"), QStringLiteral("btnDuyuruRefresh"),
+                           &m_duyuru, &TLinkPages::btnDuyuruRefreshClick, &TLinkPages::tabDuyurularShow);
+    });
+    put(QStringLiteral("tabKampanyalar"), [this] {
+        return browserPage(QStringLiteral("pnlKampanyalar"), QStringLiteral("WebBrowserKampanya"),
+                           QStringLiteral("btnKampanyaRefresh"), &m_kampanya, &TLinkPages::btnKampanyaRefreshClick,
+                           &TLinkPages::tabKampanyalarShow);
+    });
+    put(QStringLiteral("TabIade"), [this] { return returnPage(); });
 
+    // The chat picture on the representative card.
+    m_card = representativeCard;
+    // The card shows the server's texts as they are, never as markup.
+    if (m_card)
+        for (QLabel *label : m_card->findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
+    if (m_card && m_card->layout()) {
+        auto *chat = new QToolButton(m_card);
+        chat->setObjectName(QStringLiteral("cxImage2"));
+        chat->setText(QStringLiteral("WhatsApp"));
+        chat->setToolTip(QStringLiteral("Temsilcinizle WhatsApp üzerinden yazışın"));
+        chat->setIcon(chat->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        chat->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        chat->setAutoRaise(true);
+        chat->setCursor(Qt::PointingHandCursor);
+        m_card->layout()->addWidget(chat);
+        connect(chat, &QToolButton::clicked, this, &TLinkPages::cxImage2Click);
+    }
+}
+
+QWidget *TLinkPages::returnPage()
+{
     // The return page: every showing opens a new return request.
     auto *iade = new ShownPage;
     iade->setObjectName(QStringLiteral("pnlIade"));
@@ -99,26 +130,7 @@ void TLinkPages::install(QGroupBox *representativeCard)
     il->addWidget(m_iadeText);
     il->addStretch(2);
     connect(iade, &ShownPage::shown, this, &TLinkPages::TabIadeShow);
-    m_host.setPageContent(QStringLiteral("TabIade"), iade);
-
-    // The chat picture on the representative card.
-    m_card = representativeCard;
-    // The card shows the server's texts as they are, never as markup.
-    if (m_card)
-        for (QLabel *label : m_card->findChildren<QLabel *>())
-            label->setTextFormat(Qt::PlainText);
-    if (m_card && m_card->layout()) {
-        auto *chat = new QToolButton(m_card);
-        chat->setObjectName(QStringLiteral("cxImage2"));
-        chat->setText(QStringLiteral("WhatsApp"));
-        chat->setToolTip(QStringLiteral("Temsilcinizle WhatsApp üzerinden yazışın"));
-        chat->setIcon(chat->style()->standardIcon(QStyle::SP_MessageBoxInformation));
-        chat->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        chat->setAutoRaise(true);
-        chat->setCursor(Qt::PointingHandCursor);
-        m_card->layout()->addWidget(chat);
-        connect(chat, &QToolButton::clicked, this, &TLinkPages::cxImage2Click);
-    }
+    return iade;
 }
 
 void TLinkPages::btnIstekSikayetClick()
@@ -133,7 +145,7 @@ void TLinkPages::btnIstekSikayetClick()
 void TLinkPages::TabIadeShow()
 {
     StatementEngine *e = db();
-    if (!e || (m_host.loggedIn && !m_host.loggedIn()))
+    if (!m_iadeText || !e || (m_host.loggedIn && !m_host.loggedIn()))
         return;
     m_lastIadeNo = IadeIstekKaydet(*e, m_user);
     if (m_lastIadeNo == 0) {
@@ -160,23 +172,31 @@ void TLinkPages::cxImage2Click()
 void TLinkPages::tabTeccatShow()
 {
     // Loaded on the first showing only.
-    if (m_teccatLoaded)
+    if (m_teccatLoaded || !m_teccat)
         return;
     m_teccatLoaded = WebBrowserOpen(m_teccat, m_props.katalogAdresi);
 }
 
 void TLinkPages::btnTeccatRefreshClick()
 {
+    if (!m_teccat)
+        return;
     if (!m_teccatLoaded)
         tabTeccatShow();
     else
         WebBrowserReload(m_teccat);
 }
 
-void TLinkPages::tabDuyurularShow() { WebBrowserOpen(m_duyuru, m_props.DuyuruWebAdres); }
+void TLinkPages::tabDuyurularShow()
+{
+    if (m_duyuru)
+        WebBrowserOpen(m_duyuru, m_props.DuyuruWebAdres);
+}
 
 void TLinkPages::btnDuyuruRefreshClick()
 {
+    if (!m_duyuru)
+        return;
     if (WebBrowserAddress(m_duyuru).isEmpty())
         tabDuyurularShow();
     else
@@ -185,12 +205,14 @@ void TLinkPages::btnDuyuruRefreshClick()
 
 void TLinkPages::tabKampanyalarShow()
 {
-    if (WebBrowserAddress(m_kampanya).isEmpty())
+    if (m_kampanya && WebBrowserAddress(m_kampanya).isEmpty())
         WebBrowserOpen(m_kampanya, m_props.KampanyaWeAdres);
 }
 
 void TLinkPages::btnKampanyaRefreshClick()
 {
+    if (!m_kampanya)
+        return;
     if (WebBrowserAddress(m_kampanya).isEmpty())
         tabKampanyalarShow();
     else

@@ -33,6 +33,8 @@ protected:
 struct LinkPagesHost {
     std::function<StatementEngine *()> engine;                           // the main connection
     std::function<void(const QString &page, QWidget *content)> setPageContent;
+    // Builds a page's content the first time it is shown; without it the pages are built at install().
+    std::function<void(const QString &page, std::function<QWidget *()> factory)> setPageFactory;
     std::function<QWidget *()> window;                                   // parent of dialogs
     std::function<bool()> loggedIn;
 };
@@ -56,6 +58,7 @@ public:
     void btnKampanyaRefreshClick();
     void ackCalculatorExecute();
 
+    // The browsers of the pages built so far (nullptr while a page waits for its first showing).
     QWidget *catalogueBrowser() const { return m_teccat; }
     QWidget *announcementsBrowser() const { return m_duyuru; }
     QWidget *campaignsBrowser() const { return m_kampanya; }
@@ -64,6 +67,7 @@ public:
 private:
     QWidget *browserPage(const QString &name, const QString &browserName, const QString &refreshName,
                          QWidget **browser, void (TLinkPages::*refresh)(), void (TLinkPages::*shown)());
+    QWidget *returnPage();
     StatementEngine *db() const;
 
     TProperties &m_props;

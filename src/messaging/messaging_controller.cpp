@@ -98,7 +98,12 @@ void TMessagingController::install()
             label->setToolTip(QString::fromUtf8(kBannerHint));
             label->setCursor(Qt::PointingHandCursor);
             label->installEventFilter(this);
-            label->setMinimumSize(1, 1);
+            // The picture is scaled to the box the window gives, so it must never drive the box's size
+            // (a pixmap would become the label's size hint, and the strip would keep whatever size it
+            // had when the first picture came).
+            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy() == QSizePolicy::Fixed
+                                                           ? QSizePolicy::Fixed
+                                                           : QSizePolicy::Ignored);
         }
         m_host.setTimerHandler(place(p).timerName, [this, p = p] { bannerTimer(p); });
     }
@@ -132,7 +137,15 @@ void TMessagingController::install()
         m_line->setScrollDelay(50);
     }
 
-    // The salesperson notice list: filled each time it is shown.
+    // The salesperson notice list: made when first shown, filled each time it is shown.
+    if (m_host.setPageFactory)
+        m_host.setPageFactory(QStringLiteral("tabPlasiyerBildirim"), [this] { return noticePage(); });
+    else
+        m_host.setPageContent(QStringLiteral("tabPlasiyerBildirim"), noticePage());
+}
+
+QWidget *TMessagingController::noticePage()
+{
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("pnlPlasiyerBildirim"));
     auto *pageLayout = new QVBoxLayout(page);
@@ -153,7 +166,7 @@ void TMessagingController::install()
     m_notices->addColumn(aciklama);
     pageLayout->addWidget(m_notices);
     page->installEventFilter(this);
-    m_host.setPageContent(QStringLiteral("tabPlasiyerBildirim"), page);
+    return page;
 }
 
 bool TMessagingController::eventFilter(QObject *watched, QEvent *event)
@@ -216,6 +229,8 @@ void TMessagingController::startFetch(BannerPlace p)
     auto *worker = new TBannerThread(m_host.bannerConnection(), p, this);
     if (m_opener)
         worker->setOpener(m_opener);
+    if (st.picture)
+        worker->setBox(st.picture->contentsRect().size());
     st.worker = worker;
     ++st.fetches;
     // The table is read here, on the main thread, only once the worker has ended.
@@ -241,8 +256,11 @@ void TMessagingController::fetchFinished(BannerPlace p, TBannerThread *worker)
     // A failed round keeps the pictures already shown when it brought fewer, and the next tick
     // tries again (with a new link).
     const bool failed = !result.error.isEmpty();
-    if (!failed || !st.rotation.active() || result.rows.size() > st.rotation.table().size())
+    if (!failed || !st.rotation.active() || result.rows.size() > st.rotation.table().size()) {
         st.rotation.setTable(std::move(result.rows), configuredThreshold(p));
+        st.shown.clear();
+        st.shownBox = result.box;
+    }
     if (failed)
         st.rotation.fetchAgainNextTick();
     const int rows = st.rotation.count();
@@ -262,11 +280,23 @@ void TMessagingController::showCurrent(BannerPlace p)
         st.picture->clear();
         return;
     }
-    // The picture fills its box (the strip's size, not the picture's proportions).
+    // The picture is scaled into its box with its proportions kept: a stretched picture makes its
+    // writing unreadable once the box's shape differs from the picture's (the side panel's boxes
+    // follow the window's height).
     const QSize size = st.picture->contentsRect().size();
     if (size.width() < 2 || size.height() < 2)
         return;
-    st.picture->setPixmap(QPixmap::fromImage(row->picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    if (size != st.shownBox) {
+        st.shown.clear();
+        st.shownBox = size;
+    }
+    auto it = st.shown.constFind(row->key);
+    if (it == st.shown.constEnd()) {
+        // Usually the worker scaled it already for this box: then this is a copy.
+        const bool prepared = !row->shown.isNull() && row->shown.size() == row->picture.size().scaled(size, Qt::KeepAspectRatio);
+        it = st.shown.insert(row->key, QPixmap::fromImage(prepared ? row->shown : ScaleBannerPicture(row->picture, size)));
+    }
+    st.picture->setPixmap(*it);
 }
 
 void TMessagingController::btnNextClick()

@@ -10,7 +10,9 @@
 #include "row_set.h"
 #include "statement_engine.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 
 #include <array>
@@ -36,6 +38,8 @@ struct MessagingHost {
     std::function<QWidget *(const QString &name)> widget;     // a window widget by name (nullptr after reporting)
     std::function<void(const QString &page, const QString &subPage)> showPage;
     std::function<void(const QString &name, QWidget *content)> setPageContent;
+    // Builds a page's content the first time it is shown; without it the page is built at install().
+    std::function<void(const QString &name, std::function<QWidget *()> factory)> setPageFactory;
     std::function<QWidget *()> searchPage;                    // the product search page
     std::function<void(const QString &address)> openWebPage;  // an http(s) address; default: the system browser
 };
@@ -102,6 +106,9 @@ private:
         BannerRotation rotation;
         QPointer<TBannerThread> worker;
         QLabel *picture = nullptr;
+        // The pictures of the current table as shown at `shownBox`, by key (made once per table and size).
+        QHash<int, QPixmap> shown;
+        QSize shownBox;
         QString timerName;
         int fetches = 0;
         QString lastError;
@@ -111,6 +118,7 @@ private:
     void startFetch(BannerPlace p);
     void fetchFinished(BannerPlace p, TBannerThread *worker);
     void showCurrent(BannerPlace p);
+    QWidget *noticePage();
     void runBannerSearch(const BannerRow &row, bool clearAfter);
     void openBannerLink(const QString &address);
     bool showMessage(const MessageRow &row);

@@ -1,6 +1,8 @@
 #pragma once
 // The request and suggestion form and the calculator.
 
+#include "program_user.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,7 +12,6 @@ class QPlainTextEdit;
 namespace varendo {
 
 class StatementEngine;
-class TProgramUser;
 
 // "İstek Öneri Bildirimi": the text goes to the server as it was typed, bound and length-checked.
 class TfrmIstekSikayet : public QDialog {
@@ -28,7 +29,7 @@ private:
     void sayaciGuncelle();
 
     StatementEngine &m_db;
-    const TProgramUser &m_user;
+    const TProgramUser m_user; // its own copy: the caller's may be gone before "Gönder"
     QPlainTextEdit *m_memo;
     QLabel *m_sayac;
 };

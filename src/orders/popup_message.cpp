@@ -16,10 +16,11 @@
 
 #include <cmath>
 
-#ifdef VARENDO_WITH_MULTIMEDIA
-#include <QSoundEffect>
-#include <QUrl>
-#endif
+#include "alert_sound_backend.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPluginLoader>
 
 namespace varendo {
 
@@ -129,40 +130,84 @@ QByteArray AlertSoundWav()
     return wav;
 }
 
-#ifdef VARENDO_WITH_MULTIMEDIA
-static QSoundEffect *alertEffect()
+namespace {
+
+struct SoundState {
+    bool tried = false;
+    AlertSoundBackend *backend = nullptr;
+};
+
+SoundState &soundState()
 {
-    static QSoundEffect *effect = nullptr;
-    if (!effect) {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        QDir().mkpath(dir);
-        const QString path = dir + QStringLiteral("/siparis_uyari.wav");
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(AlertSoundWav());
-        f.close();
-        effect = new QSoundEffect(qApp);
-        effect->setSource(QUrl::fromLocalFile(path));
-        effect->setVolume(0.8);
-    }
-    return effect;
+    static SoundState s;
+    return s;
 }
+
+QStringList soundLibraryPaths()
+{
+    if (qEnvironmentVariableIsSet("VARENDO_SOUND_LIBRARY"))
+        return {qEnvironmentVariable("VARENDO_SOUND_LIBRARY")};
+    const QString file = QStringLiteral("varendo-sound.so");
+    const QString appDir = QCoreApplication::applicationDirPath();
+    QStringList paths{appDir + QLatin1Char('/') + file, appDir + QStringLiteral("/../lib/varendo/") + file};
+#ifdef VARENDO_SOUND_BUILD_DIR
+    paths << QStringLiteral(VARENDO_SOUND_BUILD_DIR "/") + file;
 #endif
+    return paths;
+}
+
+// The sound library, loaded (with the sound file written) the first time; null where it is missing or
+// does not load, and the system beep stands in.
+AlertSoundBackend *alertSound()
+{
+    SoundState &s = soundState();
+    if (s.tried)
+        return s.backend;
+    s.tried = true;
+    for (const QString &path : soundLibraryPaths()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        auto *loader = new QPluginLoader(path, qApp);
+        loader->setLoadHints(QLibrary::PreventUnloadHint);
+        s.backend = qobject_cast<AlertSoundBackend *>(loader->instance());
+        if (!s.backend) {
+            qWarning("Alert sound: %s: %s", qPrintable(path), qPrintable(loader->errorString()));
+            delete loader;
+            return nullptr;
+        }
+        break;
+    }
+    if (!s.backend)
+        return nullptr;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/siparis_uyari.wav");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(AlertSoundWav());
+    f.close();
+    s.backend->load(path);
+    return s.backend;
+}
+
+} // namespace
 
 void PreloadAlertSound()
 {
-#ifdef VARENDO_WITH_MULTIMEDIA
-    alertEffect();
-#endif
+    alertSound();
+}
+
+bool AlertSoundLoaded()
+{
+    return soundState().backend != nullptr;
 }
 
 void PlayAlertSound()
 {
-#ifdef VARENDO_WITH_MULTIMEDIA
-    alertEffect()->play();
-#else
-    QApplication::beep();
-#endif
+    if (AlertSoundBackend *sound = alertSound())
+        sound->play();
+    else
+        QApplication::beep();
 }
 
 } // namespace varendo

@@ -13,10 +13,13 @@ namespace varendo {
 // Header "Uyari (<countText>)", the message below it. Returns the alert window (it frees itself).
 QWidget *PopupMessage(const QString &message, const QString &countText, std::function<void()> onClick = {});
 
-// Plays the program's alert sound without waiting. The sound file is written on first use.
+// Plays the program's alert sound without waiting. The sound library (Qt Multimedia) is loaded and the
+// sound file written on first use; without the library the system beep plays.
 void PlayAlertSound();
-// Loads the alert sound now (staff users at start-up), so the first alert plays at once.
+// Loads the alert sound now (staff users after the login), so the first alert plays at once.
 void PreloadAlertSound();
+// Whether the sound library is loaded (diagnostics and tests).
+bool AlertSoundLoaded();
 // The alert sound as WAV bytes (a short two-tone chime of our own).
 QByteArray AlertSoundWav();
 

@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -98,6 +99,7 @@ TfrmHizliSiparis::TfrmHizliSiparis(std::function<StatementEngine *()> engine, co
 
     m_grid = new DataGrid;
     m_grid->setObjectName(QStringLiteral("grdHizliSiparis"));
+    m_grid->tableView()->setObjectName(QStringLiteral("grdHizliSiparisView"));
     m_grid->addColumn(column(QStringLiteral("grdHizliSatir"), QStringLiteral("SATIR"), QStringLiteral("Satır"), 46));
     m_grid->addColumn(column(QStringLiteral("grdHizliYazilan"), QStringLiteral("YAZILAN"), QStringLiteral("Yazılan Kod"), 120));
     m_grid->addColumn(column(QStringLiteral("grdHizliStokKodu"), QStringLiteral("STOK_KODU"), QStringLiteral("Stok Kodu"), 100));

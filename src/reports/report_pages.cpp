@@ -206,16 +206,27 @@ StatementEngine *TFieldReportPages::db() const { return m_host.engine ? m_host.e
 void TFieldReportPages::install()
 {
     for (const ReportDefinition &r : FieldReports()) {
-        auto *page = new TReportPage(r);
-        m_pages.insert(r.page, page);
-        connect(page->loader(), &QPushButton::clicked, this, [this, name = r.page] { load(name); });
-        connect(page->grid(), &DataGrid::activated, this, [this, name = r.page](int row) { rowActivated(name, row); });
-        if (page->salespersonBox())
-            connect(page, &TReportPage::shown, this, &TFieldReportPages::fillSalespeople);
-        if (m_host.registerGrid)
-            m_host.registerGrid(page->grid());
-        m_host.setPageContent(r.page, page);
+        if (m_host.setPageFactory)
+            m_host.setPageFactory(r.page, [this, r] { return buildPage(r); });
+        else
+            m_host.setPageContent(r.page, buildPage(r));
     }
+}
+
+TReportPage *TFieldReportPages::buildPage(const ReportDefinition &r)
+{
+    auto *page = new TReportPage(r);
+    m_pages.insert(r.page, page);
+    connect(page->loader(), &QPushButton::clicked, this, [this, name = r.page] { load(name); });
+    connect(page->grid(), &DataGrid::activated, this, [this, name = r.page](int row) { rowActivated(name, row); });
+    if (QComboBox *box = page->salespersonBox()) {
+        connect(page, &TReportPage::shown, this, &TFieldReportPages::fillSalespeople);
+        if (m_salespeopleLoaded) // a page built after the others had their list
+            fillSalespersonBox(box);
+    }
+    if (m_host.registerGrid)
+        m_host.registerGrid(page->grid());
+    return page;
 }
 
 void TFieldReportPages::fillSalespeople()
@@ -224,16 +235,19 @@ void TFieldReportPages::fillSalespeople()
     if (m_salespeopleLoaded || !e || (m_host.loggedIn && !m_host.loggedIn()))
         return;
     m_salespeopleLoaded = true;
-    const QStringList codes = ChoosableSalespeople(m_user, LoadSalespersonCodes(*e));
-    for (TReportPage *page : std::as_const(m_pages)) {
-        if (QComboBox *box = page->salespersonBox()) {
-            box->clear();
-            box->addItem(QString());
-            box->addItems(codes);
-            if (codes.size() == 1)
-                box->setCurrentIndex(1);
-        }
-    }
+    m_salespeople = ChoosableSalespeople(m_user, LoadSalespersonCodes(*e));
+    for (TReportPage *page : std::as_const(m_pages))
+        if (QComboBox *box = page->salespersonBox())
+            fillSalespersonBox(box);
+}
+
+void TFieldReportPages::fillSalespersonBox(QComboBox *box) const
+{
+    box->clear();
+    box->addItem(QString());
+    box->addItems(m_salespeople);
+    if (m_salespeople.size() == 1)
+        box->setCurrentIndex(1);
 }
 
 void TFieldReportPages::load(const QString &name)

@@ -27,6 +27,8 @@ class TProperties;
 struct ReportPagesHost {
     std::function<StatementEngine *()> engine;                          // the main connection
     std::function<void(const QString &page, QWidget *content)> setPageContent;
+    // Builds a page's content the first time it is shown; without it the pages are built at install().
+    std::function<void(const QString &page, std::function<QWidget *()> factory)> setPageFactory;
     std::function<QWidget *()> window;                                  // parent of dialogs
     std::function<bool()> loggedIn;
     std::function<void(DataGrid *grid)> registerGrid;                   // saved layout
@@ -79,8 +81,9 @@ class TFieldReportPages : public QObject {
 public:
     TFieldReportPages(TProperties &props, TProgramUser &user, ReportPagesHost host, QObject *parent = nullptr);
 
-    // Puts every report page into its sub-page.
+    // Puts every report page into its sub-page, or leaves it to be built there when first shown.
     void install();
+    // A report page built so far (nullptr while its sub-page waits for its first showing).
     TReportPage *reportPage(const QString &page) const { return m_pages.value(page); }
     // The loader of a page (what its "Getir" / "Yenile" button does).
     void load(const QString &page);
@@ -89,13 +92,16 @@ public:
 
 private:
     StatementEngine *db() const;
+    TReportPage *buildPage(const ReportDefinition &report);
     void fillSalespeople();
+    void fillSalespersonBox(QComboBox *box) const;
 
     TProperties &m_props;
     TProgramUser &m_user;
     ReportPagesHost m_host;
     QHash<QString, TReportPage *> m_pages;
     bool m_salespeopleLoaded = false;
+    QStringList m_salespeople; // the codes the user may choose, once loaded
 };
 
 // The quick customer panel: customers with their balance and overdue debt, filtered by "Tümü",

@@ -1,7 +1,7 @@
 varendo_add_test(NAME test_shell SOURCES test_shell.cpp LIBS varendo_app TIMEOUT 180)
 varendo_add_test(NAME test_startup SOURCES test_startup.cpp LIBS varendo_app varendo_server TIMEOUT 180)
 varendo_add_test(NAME test_integration SOURCES test_integration.cpp LIBS varendo_app varendo_server TIMEOUT 300)
-varendo_add_test(NAME test_journeys SOURCES test_journeys.cpp LIBS varendo_app varendo_server TIMEOUT 300)
+varendo_add_test(NAME test_journeys SOURCES test_journeys.cpp LIBS varendo_app varendo_server TIMEOUT 300 WEB_ENGINE)
 varendo_add_test(NAME test_secrets SOURCES test_secrets.cpp LIBS varendo_app varendo_server TIMEOUT 180)
 varendo_add_test(NAME test_catalogue_lists SOURCES test_catalogue_lists.cpp LIBS varendo_app varendo_server TIMEOUT 180)
 varendo_add_test(NAME test_page_factory SOURCES test_page_factory.cpp LIBS varendo_app TIMEOUT 180)

@@ -5,8 +5,10 @@
 #include "name_lookup.h"
 #include "program_user.h"
 #include "properties.h"
+#include "report_pages.h"
 #include "varendo_application.h"
 #include "basket_page.h"
+#include "report_pages.h"
 #include "search_page.h"
 #include "web_page.h"
 
@@ -161,6 +163,46 @@ private Q_SLOTS:
         QVERIFY(w.isPageBuilt(QStringLiteral("tabCariHareket")));
         QCOMPARE(w.findChildren<TAramaSayfasi *>().size(), 1);
         // No web page was opened: the browser's library is not loaded.
+        QVERIFY(!WebPageView::browserLoaded());
+
+        // The report pages too: each comes with its first showing or look-up, with its controls.
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabBugunSiparis")));
+        QVERIFY(!w.findChild<TReportPage *>());
+        QVERIFY(qobject_cast<TReportPage *>(w.pageContent(QStringLiteral("tabPlsTumPrim"))));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("btnTumPlsPrim")));
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabBugunSiparis")));
+        w.showPage(QStringLiteral("tabBugunSiparis"));
+        QVERIFY(qobject_cast<TReportPage *>(w.pageContent(QStringLiteral("tabBugunSiparis"))));
+    }
+
+    void fieldPagesWaitForTheirFirstShowing()
+    {
+        // The salesperson reports, the notice list, the return page and the embedded pages are made
+        // when first shown, each on its own; the representative card and the quick customer panel
+        // are there from the start.
+        TProperties props;
+        TProgramUser user;
+        TfrmListeMain w(props, user);
+        const QStringList waiting = {QStringLiteral("tabBugunSiparis"), QStringLiteral("tabPlsPrim"), QStringLiteral("tabPlsOnlineMusteri"),
+                                     QStringLiteral("tabPlasiyerBildirim"), QStringLiteral("TabIade"), QStringLiteral("tabTeccat"),
+                                     QStringLiteral("tabDuyurular"), QStringLiteral("tabKampanyalar")};
+        for (const QString &name : waiting)
+            QVERIFY2(!w.isPageBuilt(name), qPrintable(name));
+        QVERIFY(w.findChildren<TReportPage *>().isEmpty());
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("grpTemsilci"), Qt::FindChildrenRecursively));
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("pnlCari")));
+
+        w.showPage(QStringLiteral("tabBugunSiparis"));
+        QVERIFY(w.isPageBuilt(QStringLiteral("tabBugunSiparis")));
+        QCOMPARE(w.findChildren<TReportPage *>().size(), 1);
+        QVERIFY(w.page(QStringLiteral("tabBugunSiparis"))->findChild<DataGrid *>());
+        QVERIFY(!w.isPageBuilt(QStringLiteral("tabPlsPrim")));
+        w.showPage(QStringLiteral("tabPlasiyerBildirim"));
+        QVERIFY(w.findChild<DataGrid *>(QStringLiteral("grdPlasiyerBildirim")));
+        QVERIFY(!w.isPageBuilt(QStringLiteral("TabIade")) && !w.isPageBuilt(QStringLiteral("tabTeccat")));
+        // A report's control looked up by name is found on its page, built then.
+        QVERIFY(w.findGrid(QStringLiteral("grdPlsPrim")));
+        QVERIFY(w.isPageBuilt(QStringLiteral("tabPlsPrim")));
         QVERIFY(!WebPageView::browserLoaded());
     }
 

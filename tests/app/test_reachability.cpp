@@ -1157,6 +1157,48 @@ private Q_SLOTS:
         again.exec();
     }
 
+    // The side banners in the real window: once their workers handed the first tables over, both
+    // pictures are at least their minimum height, share the side panel's height (up to their largest)
+    // and show a picture scaled into the box with its proportions, also after the window is resized.
+    // The footer picture fills its strip's height.
+    void sideBannersFillTheirPanel()
+    {
+        QVERIFY(startAs(QStringLiteral("DEMO01")));
+        TfrmListeMain &w = m_program->window;
+        w.showPage(QStringLiteral("tabArama"));
+        auto *side = w.findChild<QWidget *>(QStringLiteral("pnlSag"));
+        auto *left = w.findChild<QLabel *>(QStringLiteral("imgBannerLeft"));
+        auto *right = w.findChild<QLabel *>(QStringLiteral("imgBannerRight"));
+        auto *footer = w.findChild<QLabel *>(QStringLiteral("imgFooter"));
+        QVERIFY(side && left && right && footer);
+        QTRY_VERIFY_WITH_TIMEOUT(!left->pixmap().isNull() && !right->pixmap().isNull() && !footer->pixmap().isNull(), 10000);
+        const QSize original = w.size();
+        for (const QSize size : {QSize(1400, 800), QSize(1400, 700), QSize(1600, 1050), QSize(1400, 900)}) {
+            w.resize(size);
+            QTRY_COMPARE(w.height(), size.height()); // (the window is not narrower than its search page)
+            QTest::qWait(50); // the layout's pass
+            const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            for (QLabel *l : {left, right}) {
+                const QString what = l->objectName() + u' ' + at;
+                QVERIFY2(l->isVisible(), qPrintable(what));
+                QVERIFY2(l->height() >= 150 && l->height() >= l->minimumHeight(), qPrintable(what + QStringLiteral(": %1 high").arg(l->height())));
+                const QPixmap p = l->pixmap();
+                QVERIFY2(!p.isNull(), qPrintable(what));
+                const QSize box = l->contentsRect().size();
+                // Scaled into the box: it fits, and it touches two of the box's sides.
+                QVERIFY2(p.width() <= box.width() && p.height() <= box.height(), qPrintable(what));
+                QVERIFY2(p.width() >= box.width() - 2 || p.height() >= box.height() - 2,
+                         qPrintable(what + QStringLiteral(": %1x%2 in %3x%4").arg(p.width()).arg(p.height()).arg(box.width()).arg(box.height())));
+            }
+            // Together they take the side panel's height below the representative's card, unless they
+            // reached their largest size.
+            const int below = side->height() - right->mapTo(side, QPoint(0, right->height())).y();
+            QVERIFY2(left->height() == left->maximumHeight() || below < 60, qPrintable(QStringLiteral("%1 px unused below the banners at %2").arg(below).arg(at)));
+            QVERIFY2(!footer->pixmap().isNull() && footer->pixmap().height() >= footer->contentsRect().height() - 2, qPrintable(at));
+        }
+        w.resize(original);
+    }
+
     // The quick order pad stays open while the link drops and comes back: its lines wait on the pad,
     // the background reconnect is not held up by it, and they are sent afterwards.
     void quickOrderPadSendsAfterTheReconnect()

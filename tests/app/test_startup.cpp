@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace varendo;
 using varendo::testing::Program;
 
@@ -275,6 +277,59 @@ private Q_SLOTS:
         QVERIFY(p.window.windowTimer(QStringLiteral("TimerVersiyonKontrol"))->isActive());
         p.window.setLoginFlag(false);
         p.window.close();
+    }
+
+    // The program's own order: the login dialog is on the screen before the main window exists; the
+    // window is made while the dialog waits, and the login goes on into it.
+    void mainWindowIsMadeWhileTheLoginDialogWaits()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        setWorkstation(1, 1, QStringLiteral("DEMO01"));
+        TProperties props;
+        TProgramUser user;
+        TDataListeModul module(props, user);
+        module.setWorkstationInfoProvider(varendo::testing::fixedWorkstation);
+        module.setBeforeOpenHook([] {});
+        std::unique_ptr<TfrmListeMain> window;
+        bool dialogShownFirst = false;
+        int made = 0;
+        const auto makeWindow = [&]() -> TfrmListeMain & {
+            if (!window) {
+                ++made;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (qobject_cast<TfrmGirisEkrani *>(w) && w->isVisible())
+                        dialogShownFirst = true;
+                window = std::make_unique<TfrmListeMain>(props, user);
+                window->setDataModule(&module);
+            }
+            return *window;
+        };
+        bool typed = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<TfrmGirisEkrani *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || typed || !window)
+                return;
+            typed = true;
+            dialog->findChild<QLineEdit *>(QStringLiteral("edtKullaniciKodu"))->setText(QStringLiteral("DEMO01"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("edtKullaniciSifre"))->setText(QStringLiteral("demo"));
+            dialog->findChild<QPushButton *>(QStringLiteral("btnEvet"))->click();
+        });
+        driver.start();
+        StartupHooks hooks;
+        hooks.loggedIn = [&] { makeWindow().show(); };
+        const bool started = RunStartup(makeWindow, props, user, module, hooks);
+        driver.stop();
+        QVERIFY(typed);
+        QVERIFY(dialogShownFirst);
+        QCOMPARE(made, 1);
+        QVERIFY2(started, qPrintable(presenter.messages().join(QStringLiteral(" | "))));
+        QVERIFY(window->loginFlag());
+        QCOMPARE(window->statusPanelText(0), QStringLiteral("Kodu : DEMO01"));
+        window->setLoginFlag(false);
+        window->close();
     }
 
     void passwordInputChecks_data()

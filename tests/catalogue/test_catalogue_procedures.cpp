@@ -102,6 +102,10 @@ void TestCatalogueProcedures::criteria_data()
     row("code words", s, {"P1"});
     s.metin = QStringLiteral("yağ filtresi");
     row("name, Turkish letters, lower case", s, {"P1"});
+    s.metin = QString::fromUtf8("YAG\u0306 FI\u0307LTRESI\u0307");
+    row("name, Turkish letters decomposed (pasted)", s, {"P1"});
+    s.metin = QStringLiteral("yaĞ fİltresİ");
+    row("name, mixed case", s, {"P1"});
     s.metin = QStringLiteral("YAĞ");
     row("one word in two names", s, {"P1", "P3"});
     s.metin = QStringLiteral("1109AH");

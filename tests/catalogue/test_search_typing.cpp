@@ -1,12 +1,13 @@
 // "Yazarken Ara" on the search page, typed through the quick-search box on the fixture database:
-// stale searches never reach the grid whatever their timing, typing is never held up by a search, a
-// running stale statement is interrupted, only settled searches are logged, and the choice is
-// remembered per workstation.
+// stale searches never reach the grid whatever their timing, typing is never held up by a search nor
+// by the statements around it (product note, search log), a running stale statement is interrupted,
+// only settled searches are logged, and the choice is remembered per workstation.
 
 #include "catalogue_fixture.h"
 #include "catalogue_queries.h"
 #include "db_query.h"
 #include "ini_file.h"
+#include "product_panel.h"
 #include "properties.h"
 #include "recording_presenter.h"
 #include "search_page.h"
@@ -61,9 +62,15 @@ class TestSearchTyping : public QObject {
     QMutex m_ranMutex;
     QStringList m_ran; // texts whose search started on the worker
 
-    std::unique_ptr<TAramaSayfasi> makePage(const QHash<QString, int> &slow = {}, int pause = 30, int settle = 300)
+    // `pageLinkUses`, when given, counts the statements the page runs on its own link.
+    std::unique_ptr<TAramaSayfasi> makePage(const QHash<QString, int> &slow = {}, int pause = 30, int settle = 300,
+                                            int *pageLinkUses = nullptr)
     {
-        auto page = std::make_unique<TAramaSayfasi>(*m_props, m_user, [this]() -> StatementEngine & { return *m_engine; });
+        auto page = std::make_unique<TAramaSayfasi>(*m_props, m_user, [this, pageLinkUses]() -> StatementEngine & {
+            if (pageLinkUses)
+                ++*pageLinkUses;
+            return *m_engine;
+        });
         page->setDialogGosterici([](QDialog *) { return 0; });
         page->setYazarkenAramaBaglantisi([this]() -> std::optional<ConnectionSpec> { return m_db.spec(); });
         TYazarkenArama *typing = page->yazarkenArama();
@@ -118,7 +125,7 @@ class TestSearchTyping : public QObject {
     }
     void waitIdle(TAramaSayfasi &p)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(p.yazarkenArama()->calisanSayisi() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.yazarkenArama()->bekleyenIsSayisi() == 0, 10000);
         QTest::qWait(50);
     }
 
@@ -148,6 +155,7 @@ private Q_SLOTS:
     void onlyTheNewestTextReachesTheGrid_data();
     void onlyTheNewestTextReachesTheGrid();
     void runningStaleStatementIsInterrupted();
+    void typingLeavesThePageLinkAlone();
     void onlySettledSearchesAreLogged_data();
     void onlySettledSearchesAreLogged();
 };
@@ -280,6 +288,51 @@ void TestSearchTyping::runningStaleStatementIsInterrupted()
     // The worker's link still works after the interrupt.
     type(box(*page), QStringLiteral("SILECEK"));
     QTRY_COMPARE_WITH_TIMEOUT(gridCodes(*page), QStringList{QStringLiteral("ABC\"D")}, 5000);
+}
+
+void TestSearchTyping::typingLeavesThePageLinkAlone()
+{
+    // With the product panel shown, a typed result's note and a settled search's log row go over the
+    // worker's link. The page's own link sees no statement while the user types, and a log write that
+    // waits for another workstation's lock does not hold the page's thread (the keys) up.
+    int pageLinkUses = 0;
+    auto page = makePage({}, 30, 300, &pageLinkUses);
+    option(*page)->setChecked(true);
+    if (!page->urunPaneli()->isVisible())
+        page->UrunPaneliniDegistir();
+    QVERIFY(page->urunPaneli()->isVisible());
+    // A first search opens the worker's link (which registers itself: a write) before the lock is taken.
+    const int before = lastLogId();
+    type(box(*page), QStringLiteral("SANZIMAN"));
+    QTRY_COMPARE_WITH_TIMEOUT(loggedTexts(before), QStringList{QStringLiteral("SANZIMAN")}, 5000);
+    waitIdle(*page);
+
+    auto holder = m_db.open();
+    holder->beginTransaction();
+    holder->execute(QStringLiteral("UPDATE TB_STOKSABIT SET RAF_KODU = RAF_KODU WHERE STOK_KODU = 'P1'"), {});
+    pageLinkUses = 0;
+    QElapsedTimer tick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, tick.restart()); });
+    tick.start();
+    ticker.start();
+    type(box(*page), QStringLiteral("FILTRESI"));
+    QTRY_COMPARE_WITH_TIMEOUT(gridCodes(*page), QStringList{QStringLiteral("P1")}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->urunPaneli()->memo()->toPlainText(), QStringLiteral("Motor yağı ile birlikte değiştirin."),
+                              5000);
+    QTest::qWait(1200); // settled after 300 ms; its log write waits for the lock meanwhile
+    ticker.stop();
+    holder->rollback();
+    QTRY_COMPARE_WITH_TIMEOUT(loggedTexts(before), (QStringList{QStringLiteral("SANZIMAN"), QStringLiteral("FILTRESI")}),
+                              10000);
+    QCOMPARE(pageLinkUses, 0);
+    QVERIFY2(longestGap < 300, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
+    // Both settled searches are in the history ("Önceki").
+    QCOMPARE(page->gecmis().slot(TAramaGecmisi::SlotCount - 1).HizliArama, QStringLiteral("FILTRESI"));
+    QCOMPARE(page->gecmis().slot(TAramaGecmisi::SlotCount - 2).HizliArama, QStringLiteral("SANZIMAN"));
+    QVERIFY(m_rec.messages().isEmpty());
 }
 
 void TestSearchTyping::onlySettledSearchesAreLogged_data()

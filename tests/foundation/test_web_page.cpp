@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,11 +51,15 @@ private Q_SLOTS:
         view.resize(600, 300);
         view.show();
         QVERIFY(!WebPageView::browserLoaded());
+        // Nothing has paid for GL yet: the shared context comes with the browser.
+        QVERIFY(!QOpenGLContext::globalShareContext());
         if (!WebPageView::browserAvailable())
             QSKIP(qPrintable("built without the embedded browser: " + WebPageView::unavailableReason()));
         QSignalSpy finished(&view, &WebPageView::loadFinished);
         view.setHtml("<html><body><p id='x'>Varendo</p></body></html>", QUrl("about:blank"));
         QVERIFY(view.browser());
+        QVERIFY(QOpenGLContext::globalShareContext());
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
         QCOMPARE(view.browser()->objectName(), QString("WebTestView"));
         QVERIFY(finished.wait(30000) || finished.count() > 0);
         QCOMPARE(finished.last().at(0).toBool(), true);
@@ -70,7 +75,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the program: no shared GL context asked for at start-up.
     QApplication app(argc, argv);
     TestWebPage test;
     return QTest::qExec(&test, argc, argv);

@@ -116,6 +116,49 @@ private Q_SLOTS:
             QVERIFY(row.key < 10);
     }
 
+    // A picture is scaled into its box with its proportions kept, touching two sides of the box, in a
+    // format a pixmap takes without converting; the worker does it when it is given the box.
+    void pictureScaledIntoItsBox_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("portrait in a taller box") << QSize(180, 360) << QSize(230, 560) << QSize(230, 460);
+        QTest::newRow("portrait in a wider box") << QSize(180, 360) << QSize(230, 280) << QSize(140, 280);
+        QTest::newRow("footer strip in a lower, wider strip") << QSize(900, 90) << QSize(1100, 60) << QSize(600, 60);
+        QTest::newRow("small picture grows") << QSize(100, 50) << QSize(400, 400) << QSize(400, 200);
+        QTest::newRow("exact fit stays") << QSize(345, 152) << QSize(345, 152) << QSize(345, 152);
+        QTest::newRow("no box") << QSize(180, 360) << QSize(0, 0) << QSize();
+    }
+    void pictureScaledIntoItsBox()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(QSize, shown);
+        for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_ARGB32}) {
+            QImage source(picture, format);
+            source.fill(Qt::red);
+            const QImage scaled = ScaleBannerPicture(source, box);
+            if (!shown.isValid()) {
+                QVERIFY(scaled.isNull());
+                continue;
+            }
+            QCOMPARE(scaled.size(), shown);
+            QCOMPARE(scaled.format(), source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        }
+
+        Database d;
+        d.create(messaging_fixture::banners(QStringLiteral("L"), 2));
+        auto db = d.open();
+        const BannerFetchResult r = FetchBanners(*db, BannerPlace::Left, {}, box);
+        QCOMPARE(r.rows.size(), 2);
+        for (const BannerRow &row : r.rows)
+            if (shown.isValid())
+                QCOMPARE(row.shown.size(), row.picture.size().scaled(box, Qt::KeepAspectRatio));
+            else
+                QVERIFY(row.shown.isNull());
+    }
+
     // What a double click does, by kind and fields.
     void bannerAction_data()
     {

@@ -498,8 +498,7 @@ void TestBasketPage::orderPaymentPathThroughTheHostedPages()
 
 int main(int argc, char *argv[])
 {
-    // As the program does: the embedded browser (loaded on first use) shares the GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the program does: nothing asks for shared GL contexts; the browser makes them when loaded.
     QApplication app(argc, argv);
     TestBasketPage test;
     return QTest::qExec(&test, argc, argv);

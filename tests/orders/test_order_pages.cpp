@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -388,6 +389,12 @@ private Q_SLOTS:
         QVERIFY(popup->isVisible());
         popup->close();
         QVERIFY(AlertSoundWav().startsWith("RIFF"));
+        // The sound library comes with the first sound, not with the program.
+        QVERIFY(!AlertSoundLoaded());
+        PreloadAlertSound();
+        if (QFileInfo::exists(QCoreApplication::applicationDirPath() + "/varendo-sound.so"))
+            QVERIFY(AlertSoundLoaded());
+        PlayAlertSound(); // with the library or the beep, never a failure
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace varendo;
 using namespace orders_fixture;
@@ -232,6 +233,42 @@ private Q_SLOTS:
         QCOMPARE(state.state(), ConnectionState::State::Connected);
         QCOMPARE(changes.size(), 3); // unknown, connected, lost, connected
         SetMessagePresenter(old);
+    }
+
+    // Another thread's link (search as you type, banners) answering does not turn the program's lost
+    // link green (which would also stop its reconnect); a lost link seen there is shown at once.
+    void otherThreadsLinksOnlyReportALoss()
+    {
+        ConnectionState &state = ConnectionState::instance();
+        state.reset();
+        auto engine = db->open();
+        engine->close();
+        QVERIFY_THROWS_EXCEPTION(DbError, DbQuery(*engine, QStringLiteral("SELECT 1")).exec());
+        QCOMPARE(state.state(), ConnectionState::State::Lost);
+
+        auto onWorker = [this](bool closeFirst) {
+            QThread *t = QThread::create([this, closeFirst] {
+                auto link = db->open();
+                if (closeFirst)
+                    link->close();
+                try {
+                    DbQuery(*link, QStringLiteral("SELECT COUNT(*) FROM tb_sepet")).exec();
+                } catch (const DbError &) {
+                }
+            });
+            t->start();
+            t->wait();
+            delete t;
+        };
+        onWorker(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(state.state(), ConnectionState::State::Lost);
+
+        engine = db->open();
+        DbQuery(*engine, QStringLiteral("SELECT 1")).exec();
+        QCOMPARE(state.state(), ConnectionState::State::Connected);
+        onWorker(true);
+        QCOMPARE(state.state(), ConnectionState::State::Lost);
     }
 
     void reconnectPausesGrow()

@@ -258,6 +258,10 @@ private Q_SLOTS:
         QTest::newRow("true Turkish letters") << "şişli ığdır çöğüş İSTANBUL" << "SISLI IGDIR COGUS ISTANBUL";
         QTest::newRow("code-page forms") << "ÞÝÐþýð" << "SIGSIG";
         QTest::newRow("wildcards kept") << "%ön_%" << "%ON_%";
+        // Base letter and combining mark (decomposed text, as some programs paste it) fold like the
+        // single letter: ö ğ ş ç ü İ.
+        QTest::newRow("decomposed letters") << QString::fromUtf8("o\u0308g\u0306s\u0327c\u0327u\u0308I\u0307 BALATA O\u0308N")
+                                            << "OGSCUI BALATA ON";
     }
 
     void turkishFold()
