@@ -208,7 +208,7 @@ TfrmTakipListesiGelenler::TfrmTakipListesiGelenler(StatementEngine &db, const TP
 {
     setObjectName(QStringLiteral("frmTakipListesiGelenler"));
     setWindowTitle(QStringLiteral("Takip Listesi Gelenler"));
-    resize(820, 380);
+    resize(900, 380); // every column in sight, "Onay" included
     auto *layout = new QVBoxLayout(this);
     auto *bilgi = new QLabel(QStringLiteral("Takip ettiğiniz ürünlerden stoğa girenler. Sepete eklemek istediklerinizi "
                                             "onaylayın."),
@@ -235,7 +235,7 @@ TfrmTakipListesiGelenler::TfrmTakipListesiGelenler(StatementEngine &db, const TP
     durum.name = QStringLiteral("grdTakipGelenlerStokDurum");
     durum.fieldName = QStringLiteral("stok_durum");
     durum.caption = QStringLiteral("Stok Durumu");
-    durum.width = 80;
+    durum.width = 90;
     durum.alignment = Qt::AlignCenter;
     durum.text = [](const QVariant &, const RowSet &, int) { return QString(); };
     durum.icon = [](const RowSet &r, int row) {
