@@ -142,6 +142,10 @@ private Q_SLOTS:
                                          << QStringLiteral("1");
         QTest::newRow("DESTEK staff type 2")
             << "SELECT KULLANICI_TIPI FROM tb_plasiyer WHERE plasiyer_giris_kodu='DESTEK'" << QStringLiteral("2");
+        QTest::newRow("DESTEK sees every salesperson's customers")
+            << "SELECT plasiyer_kodu FROM tb_plasiyer WHERE plasiyer_giris_kodu='DESTEK'" << QString();
+        QTest::newRow("P01 reports on its own code")
+            << "SELECT plasiyer_kodu FROM tb_plasiyer WHERE plasiyer_giris_kodu='P01'" << QStringLiteral("P01");
         QTest::newRow("DESTEK password demo")
             << "SELECT sifre FROM tb_plasiyer WHERE plasiyer_giris_kodu='DESTEK'" << md5(QStringLiteral("demo"));
         QTest::newRow("settings title") << "SELECT PRG_BASLIK FROM tb_ayarlar" << QStringLiteral("TORVAL OTOMOTİV B2B");
