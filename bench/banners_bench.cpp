@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 
 using namespace varendo;
@@ -42,6 +43,13 @@ struct Round {
 
 // The boxes of the main window at 1400 x 900: a side picture and the footer strip.
 QSize boxOf(BannerPlace place) { return place == BannerPlace::Footer ? QSize(1100, 60) : QSize(230, 280); }
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // One worker round on a thread of its own (pictures decoded and scaled for their box), timed inside the thread.
 Round workerRound(const ConnectionSpec &spec, BannerPlace place)
@@ -175,36 +183,80 @@ int main(int argc, char **argv)
             << QString::number(mb, 'f', 2) << '\t' << QString::number(mb > 0 ? mw / mb : 0, 'f', 1) << '\t' << searches << '\n';
     }
 
-    // The main thread's longest gap while the three workers fetch and hand their tables over (the
-    // hand-over shows the first picture at strip size).
-    double worstGap = 0;
-    int handed = 0;
-    QList<double> handOverMs; // the main thread's own work per hand-over
-    for (int i = 0; i < runs; ++i) {
+    // The main thread's longest gap while the three workers fetch and hand their tables over, and the
+    // main thread's own work per hand-over (take the table, show the first picture in its box). Two
+    // ways, taking turns so that both see the same load: the worker scales the pictures for the box
+    // (the program's way) or the main thread scales the decoded picture at the hand-over.
+    struct HandOver {
+        double worstGap = 0;
+        int handed = 0;
+        QList<double> work; // wall clock
+        QList<double> cpu;  // the main thread's CPU time (without the time it was not running)
+        QList<double> gaps; // every gap between two beats
+        double p99() const
+        {
+            QList<double> g = gaps;
+            std::sort(g.begin(), g.end());
+            return g.isEmpty() ? 0 : g.at(int(g.size() * 99 / 100));
+        }
+    };
+    // The bare counterpart: the same loop as long as a round, with no worker at all (what the
+    // machine's load alone does to the loop).
+    HandOver inWorker, onMain, idle;
+    qint64 roundNs = 0;
+    for (int i = 0; i < 3 * runs; ++i) {
+        if (i % 3 == 2) {
+            QElapsedTimer gap, round;
+            gap.start();
+            round.start();
+            QTimer beat;
+            beat.setInterval(1);
+            beat.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&beat, &QTimer::timeout, [&] {
+                idle.worstGap = std::max(idle.worstGap, gap.nsecsElapsed() / 1e6);
+                idle.gaps << gap.nsecsElapsed() / 1e6;
+                gap.restart();
+            });
+            beat.start();
+            while (round.nsecsElapsed() < roundNs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            beat.stop();
+            continue;
+        }
+        const bool workerScales = i % 3 == 0;
+        HandOver &h = workerScales ? inWorker : onMain;
+        QElapsedTimer round;
+        round.start();
         QElapsedTimer gap;
         gap.start();
         QTimer beat;
         beat.setInterval(1);
+        beat.setTimerType(Qt::PreciseTimer);
         QObject::connect(&beat, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, gap.nsecsElapsed() / 1e6);
+            h.worstGap = std::max(h.worstGap, gap.nsecsElapsed() / 1e6);
+            h.gaps << gap.nsecsElapsed() / 1e6;
             gap.restart();
         });
         QList<TBannerThread *> workers;
         int finished = 0;
         for (BannerPlace place : {BannerPlace::Left, BannerPlace::Right, BannerPlace::Footer}) {
             auto *w = new TBannerThread(bannerSpec, place);
-            w->setBox(boxOf(place));
-            // The hand-over runs on the main thread, as in the program (the worker's own thread must not wait on itself).
-            QObject::connect(w, &QThread::finished, &app, [&, w] {
+            if (workerScales)
+                w->setBox(boxOf(place));
+            // The hand-over runs on the main thread when the fetch is over, as in the program (without
+            // waiting for the worker's thread to end).
+            QObject::connect(w, &TBannerThread::fetched, &app, [&, w, place, workerScales] {
                 QElapsedTimer work;
                 work.start();
+                const double cpuStart = threadCpuMs();
                 BannerRotation r;
-                r.setTable(w->takeResult().rows, 100);
-                if (const BannerRow *row = r.current()) // as the controller shows it: the worker scaled it
-                    QPixmap::fromImage(row->shown);
-                handOverMs << work.nsecsElapsed() / 1e6;
+                r.setTable(w->takeFetched().rows, 100);
+                if (const BannerRow *row = r.current())
+                    QPixmap::fromImage(workerScales ? row->shown : ScaleBannerPicture(row->picture, boxOf(place)));
+                h.work << work.nsecsElapsed() / 1e6;
+                h.cpu << threadCpuMs() - cpuStart;
                 ++finished;
-                ++handed;
+                ++h.handed;
             });
             workers << w;
         }
@@ -215,13 +267,20 @@ int main(int argc, char **argv)
         while (finished < workers.size())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         beat.stop();
+        roundNs = std::max(roundNs, round.nsecsElapsed());
         qDeleteAll(workers);
     }
-    out << "main thread: longest event-loop gap while 3 workers fetched and handed over (" << handed
-        << " hand-overs): " << QString::number(worstGap, 'f', 2) << " ms\n";
-    std::sort(handOverMs.begin(), handOverMs.end());
-    out << "main thread's work per hand-over (take the table, show the first picture): median "
-        << QString::number(median(handOverMs), 'f', 3) << " ms, longest "
-        << QString::number(handOverMs.isEmpty() ? 0 : handOverMs.last(), 'f', 3) << " ms\n";
+    for (HandOver *h : {&inWorker, &onMain}) {
+        std::sort(h->work.begin(), h->work.end());
+        std::sort(h->cpu.begin(), h->cpu.end());
+        out << (h == &inWorker ? "pictures scaled by the worker" : "pictures scaled at the hand-over (main thread)")
+            << ": " << h->handed << " hand-overs, longest event-loop gap " << QString::number(h->worstGap, 'f', 2)
+            << " ms (99th percentile " << QString::number(h->p99(), 'f', 2) << " ms); main thread's work per hand-over median " << QString::number(median(h->work), 'f', 3)
+            << " ms, longest " << QString::number(h->work.isEmpty() ? 0 : h->work.last(), 'f', 3) << " ms (CPU: median "
+            << QString::number(median(h->cpu), 'f', 3) << " ms, longest " << QString::number(h->cpu.isEmpty() ? 0 : h->cpu.last(), 'f', 3)
+            << " ms)\n";
+    }
+    out << "no worker (bare), the same loop as long as the longest round: longest event-loop gap "
+        << QString::number(idle.worstGap, 'f', 2) << " ms (99th percentile " << QString::number(idle.p99(), 'f', 2) << " ms)\n";
     return 0;
 }

@@ -33,9 +33,11 @@
 #include <QTest>
 #include <QTextStream>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 
 using namespace varendo;
@@ -55,6 +57,52 @@ double percentile(QList<double> v, double p)
 
 QString ms(double v) { return QString::number(v, 'f', 1); }
 
+// Times every event the page's thread hands out from its event loop while `watching`: the slowest one
+// names what held the thread (receiver class and name, event type).
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool watching = false;
+    double slowest = 0, slowestCpu = 0;
+    QString slowestWhat;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!watching || m_depth > 0 || QThread::currentThread() != thread()) {
+            ++m_depth;
+            auto down = qScopeGuard([this] { --m_depth; });
+            return QApplication::notify(receiver, event);
+        }
+        ++m_depth;
+        auto down = qScopeGuard([this] { --m_depth; });
+        const QString what = QStringLiteral("%1 \"%2\", event %3")
+                                 .arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())
+                                 .arg(int(event->type()));
+        QElapsedTimer t;
+        t.start();
+        const double cpu = threadCpuMs();
+        const bool r = QApplication::notify(receiver, event);
+        const double took = t.nsecsElapsed() / 1e6;
+        if (took > slowest) {
+            slowest = took;
+            slowestCpu = threadCpuMs() - cpu;
+            slowestWhat = what;
+        }
+        return r;
+    }
+
+    // The calling thread's own CPU time: work on the thread, as opposed to waiting for a core.
+    static double threadCpuMs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -63,7 +111,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home; // the remembered option goes here, not into the program folder
     qputenv("VARENDO_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: bench_search_typing DIR [CUSTOMER] [RUNS]\n");
@@ -107,19 +155,25 @@ int main(int argc, char **argv)
     });
     // The page's thread while keys are typed: the longest gap between two ticks of a 5 ms timer, and
     // the text being typed when it happened.
+    // The thread's own CPU time within the gap tells work on the thread from waiting for a core.
+    auto threadCpuMs = &TimedApplication::threadCpuMs;
     QElapsedTimer tick;
-    double longestGap = 0;
+    double tickCpu = 0;
+    double longestGap = 0, longestGapCpu = 0;
     QString longestGapText;
     bool typingNow = false;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, &app, [&] {
         const double gap = tick.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs();
         tick.restart();
         if (typingNow && gap > longestGap) {
             longestGap = gap;
+            longestGapCpu = cpu - tickCpu;
             longestGapText = box->text();
         }
+        tickCpu = cpu;
     });
     // Statements run on the page's own link while keys are typed.
     sqlite3 *pageHandle = static_cast<EmbeddedEngine *>(engine.get())->session().handle();
@@ -144,10 +198,13 @@ int main(int argc, char **argv)
         typing->durdur();
         QTest::qWait(50);
         typingNow = true;
+        app.watching = true;
         tick.restart();
+        tickCpu = threadCpuMs();
         sqlite3_trace_v2(pageHandle, SQLITE_TRACE_STMT, countStatement, &pageStatements);
         auto stopWatching = qScopeGuard([&] {
             typingNow = false;
+            app.watching = false;
             sqlite3_trace_v2(pageHandle, 0, nullptr, nullptr);
         });
         for (int i = 0; i < text.size(); ++i) {
@@ -242,7 +299,10 @@ int main(int argc, char **argv)
         << ms(percentile(layerAll, 0.95)) << " ms\n";
     out << "stale searches skipped " << typing->atlananSayisi() << ", interrupted " << typing->kesilenSayisi()
         << ", dropped " << typing->dusurulenSayisi() << "\n";
-    out << "longest stall of the page's thread while typing: " << ms(longestGap) << " ms (typing \""
+    out << "longest stall of the page's thread while typing: " << ms(longestGap) << " ms, of it "
+        << ms(longestGapCpu) << " ms on the thread's own CPU (typing \""
         << longestGapText << "\"); statements on the page's own link while typing: " << pageStatements << "\n";
+    out << "slowest event on the page's thread while typing: " << ms(app.slowest) << " ms, of it " << ms(app.slowestCpu)
+        << " ms on the thread's own CPU (" << app.slowestWhat << ")\n";
     return 0;
 }

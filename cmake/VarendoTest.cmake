@@ -20,7 +20,8 @@ function(varendo_add_test)
       # objects with a sized delete of the wrong size when a web page is destroyed
       # (~WebContentsAdapter). This runtime cannot suppress that kind of report by library name
       # (asan.supp says why), so the check is off in the few tests that show a web page, and
-      # only there.
+      # only there. A test that starts showing a web page and fails in the sanitizer suite with
+      # "new-delete-type-mismatch" under ~WebContentsAdapter (libQt6WebEngineCore) needs the flag.
       string(APPEND asan ":new_delete_type_mismatch=0")
     endif()
     list(APPEND env "ASAN_OPTIONS=${asan}"

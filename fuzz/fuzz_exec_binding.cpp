@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 using namespace varendo;
 using namespace varendo::server;
 
@@ -37,6 +39,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     spec.password = QStringLiteral("fuzz-pass");
     spec.timeoutSeconds = 1;
     g_engine = EmbeddedServer::open(spec, QStringLiteral("fuzz"));
+    // Closed at exit before Qt's own SQL connection list (made by the open above) is torn down; as a
+    // plain global it would be destroyed after it and crash on the way out.
+    std::atexit([] { g_engine.reset(); });
     g_procedures = ProcedureRegistry::instance().all();
     return 0;
 }

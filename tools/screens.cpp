@@ -30,11 +30,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,9 +61,10 @@ void usage()
         "  pages              every visible page and sub-page of the main window, one PNG each (NAME.png)\n"
         "  page:NAME          one page or sub-page (NAME.png)\n"
         "  click:NAME         clicks the button or triggers the action NAME (topmost window first)\n"
-        "  text:NAME=VALUE    types VALUE into the line edit, text box or combo box NAME\n"
+        "  text:NAME=VALUE    types VALUE into the line edit, text box, combo box or number box NAME\n"
         "  type:NAME=VALUE    types VALUE key by key into the widget NAME (as a user types)\n"
         "  key:NAME=KEY       presses KEY (Return, F3, Ctrl+E ...) in the widget NAME\n"
+        "  dblclick:GRID[@COLUMN]  double-clicks the current row of a grid (on the column named)\n"
         "  wait:MS            waits\n"
         "  shot:FILE          saves the topmost dialog, else the main window, as FILE.png\n"
         "  close              closes the topmost dialog (as Escape does)\n"
@@ -200,6 +204,10 @@ private:
                 p->setPlainText(value);
             else if (auto *c = qobject_cast<QComboBox *>(target))
                 c->setCurrentText(value);
+            else if (auto *n = qobject_cast<QSpinBox *>(target))
+                n->setValue(QLocale().toInt(value));
+            else if (auto *d = qobject_cast<QDoubleSpinBox *>(target))
+                d->setValue(QLocale().toDouble(value));
             else
                 fail(QStringLiteral("no text field %1").arg(name));
         } else if (s.startsWith(QLatin1String("type:"))) {
@@ -208,13 +216,19 @@ private:
                 return fail(QStringLiteral("cannot type into %1").arg(arg));
             target->setFocus();
             for (const QChar ch : arg.section(u'=', 1)) {
+                // Keys go where the focus went, as a user's do (a grid's first key opens its cell editor).
+                QWidget *to = QApplication::focusWidget();
+                if (!to || (to != target && !target->isAncestorOf(to)))
+                    to = target;
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(target, &press);
+                QApplication::sendEvent(to, &press);
                 QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(target, &release);
+                QApplication::sendEvent(to, &release);
             }
         } else if (s.startsWith(QLatin1String("key:"))) {
             auto *target = qobject_cast<QWidget *>(findNamed(&m_window, arg.section(u'=', 0, 0)));
+            if (auto *grid = qobject_cast<DataGrid *>(target)) // a grid's keys go to its list
+                target = grid->tableView();
             const QKeySequence key(arg.section(u'=', 1));
             if (!target || key.isEmpty())
                 return fail(QStringLiteral("cannot press %1").arg(arg));
@@ -232,6 +246,48 @@ private:
                     QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
                     QApplication::sendEvent(target, &release);
                 }
+            });
+        } else if (s.startsWith(QLatin1String("dblclick:"))) {
+            // A double click on the current row of a grid, on the named column (else the current cell).
+            const QString gridName = arg.section(u'@', 0, 0);
+            const QString columnName = arg.section(u'@', 1);
+            QTableView *view = qobject_cast<QTableView *>(findNamed(&m_window, gridName));
+            DataGrid *owner = qobject_cast<DataGrid *>(findNamed(&m_window, gridName));
+            if (!view && owner)
+                view = owner->tableView();
+            if (view && !owner)
+                for (QWidget *p = view->parentWidget(); p && !owner; p = p->parentWidget())
+                    owner = qobject_cast<DataGrid *>(p);
+            if (!view)
+                return fail(QStringLiteral("no grid %1").arg(gridName));
+            QModelIndex index = view->currentIndex();
+            if (!columnName.isEmpty()) {
+                const int column = owner ? owner->findColumn(columnName) : -1;
+                if (column < 0)
+                    return fail(QStringLiteral("no column %1 in %2").arg(columnName, gridName));
+                index = view->model()->index(qMax(0, index.row()), column);
+            }
+            if (!index.isValid())
+                return fail(QStringLiteral("no current row in %1").arg(gridName));
+            m_busy = true;
+            QTimer::singleShot(0, this, [this, view = QPointer<QTableView>(view), index] {
+                m_busy = false; // the tick runs on inside a dialog this opens
+                settle();
+                if (!view)
+                    return;
+                view->scrollTo(index);
+                const QPointF at = view->visualRect(index).center();
+                QWidget *port = view->viewport();
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+                    QMouseEvent e(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(port, &e);
+                    if (!view)
+                        return;
+                }
+                QMouseEvent up(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                               Qt::NoModifier);
+                QApplication::sendEvent(port, &up);
             });
         } else if (s.startsWith(QLatin1String("wait:"))) {
             settle(arg.toInt());

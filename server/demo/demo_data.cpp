@@ -645,7 +645,10 @@ void Builder::buildPeople()
         const QString cep = mobile();
         // P08 has left the company: his account stays for the records but may not log in any more.
         const int aktif = login == QLatin1String("P08") ? 0 : 1;
-        pls.run(login, login, QString::fromUtf8(p.name), demoHash, 0, p.type, aktif, restriction,
+        // Staff and the sales manager (no customer restriction) carry no salesperson code of their
+        // own: an empty code is what lets a user see every salesperson's customers in the reports.
+        const QString code = p.restriction && !*p.restriction ? QString() : login;
+        pls.run(login, code, QString::fromUtf8(p.name), demoHash, 0, p.type, aktif, restriction,
                 QStringLiteral("b2b.") + login.toLower(), encodeText(QStringLiteral("erp") + login.toLower()),
                 p.pocket, p.pocket, p.type == 2 ? 1 : 0, p.type == 2 ? 1 : 0, p.type == 2 || p.login == QByteArray("YONETICI") ? 1 : 0,
                 p.type == 2 ? "YONETICI" : "PLASIYER", p.type == 1 ? 2.5 : 0.0, cep, mail);

@@ -1394,8 +1394,13 @@ void TfrmListeMain::applyServerSettingsRow(const ServerSettingsEffects &e)
         startNow(QStringLiteral("tmrBannerLeft"), plan.bannerInterval);
     if (plan.bannerRight)
         startNow(QStringLiteral("tmrBannerRight"), plan.bannerInterval);
-    if (plan.yuruyenYazi)
+    if (plan.yuruyenYazi) {
         m_timers.value(QStringLiteral("tmrYuruyenYazi"))->start();
+        // The bar is on the screen now: its first text comes at once, not after half a minute of a
+        // blank strip.
+        if (const auto handler = m_timerHandlers.value(QStringLiteral("tmrYuruyenYazi")))
+            handler();
+    }
 }
 
 void TfrmListeMain::applyUserTypeRules(const ServerSettingsEffects &e)

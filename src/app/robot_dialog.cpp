@@ -131,13 +131,17 @@ void TfrmRobot::DogruKelimeDegisti()
         return;
     try {
         const bool inserting = qryKayit->state() == TRecordQuery::Insert;
-        // Looked up as typed: a word saved folded is not found under its Turkish spelling.
-        if (!inserting) {
+        // Looked up as typed: a word saved folded is not found under its Turkish spelling. A word
+        // that has its row is edited there, also when a new record was started (the dialog starts
+        // one when it opens): otherwise the same right word would be stored twice.
+        DbQuery var(m_db, RobotSql::Kelime);
+        var.bind(QStringLiteral(":d_kelime"), kelime);
+        if (!var.exec().isEmpty()) {
             kayitAc(RobotSql::Kelime, QStringLiteral(":d_kelime"), kelime);
-            if (!qryKayit->isEmpty()) {
-                alanlariGoster();
-                return;
-            }
+            alanlariGoster();
+            return;
+        }
+        if (!inserting) {
             qryKayit->append();
             edtYanlisKelimeler->clear();
         }

@@ -24,7 +24,7 @@ bool sameLink(const ConnectionSpec &a, const ConnectionSpec &b)
 
 } // namespace
 
-// Lives on the worker thread and owns the worker's link. Only ara() and kapat() run there; kes() runs
+// Lives on the worker thread and owns the worker's link. Only ara(), is() and kapat() run there; kes() runs
 // on the page's thread and touches the link under the mutex only.
 class TAramaIscisi : public QObject {
 public:
@@ -46,9 +46,9 @@ public:
         for (int deneme = 0; deneme < 2; ++deneme) {
             hata.clear();
             try {
+                open(spec);
                 {
                     QMutexLocker lock(&m_mutex);
-                    openLocked(spec);
                     m_running = no;
                     ++m_calisan;
                 }
@@ -72,8 +72,7 @@ public:
             // An interrupt meant for the search before may have reached this one: run it once more.
             // Any other failure closes the link; the next search opens a new one.
             if (!hata.contains(QLatin1String("interrupt"), Qt::CaseInsensitive)) {
-                QMutexLocker lock(&m_mutex);
-                closeLocked();
+                close();
                 break;
             }
         }
@@ -85,19 +84,14 @@ public:
     QString is(const ConnectionSpec &spec, const std::function<void(StatementEngine &)> &f)
     {
         try {
-            {
-                QMutexLocker lock(&m_mutex);
-                openLocked(spec);
-            }
+            open(spec);
             f(*m_engine);
             return QString();
         } catch (const DbError &e) {
-            QMutexLocker lock(&m_mutex);
-            closeLocked();
+            close();
             return e.message();
         } catch (const std::exception &e) {
-            QMutexLocker lock(&m_mutex);
-            closeLocked();
+            close();
             return QString::fromLocal8Bit(e.what());
         }
     }
@@ -109,33 +103,38 @@ public:
             InterruptStatement(*m_engine);
     }
 
-    void kapat()
-    {
-        QMutexLocker lock(&m_mutex);
-        closeLocked();
-    }
+    void kapat() { close(); }
 
 private:
-    void openLocked(const ConnectionSpec &spec)
+    // Only this thread sets m_engine, and only under the mutex (kes() reads it there). Opening and
+    // closing run without it: opening registers the link (a write that may wait for another
+    // workstation's lock) and kes(), called on the page's thread at every key, must never wait for that.
+    void open(const ConnectionSpec &spec)
     {
         if (m_engine && (!m_engine->isOpen() || !sameLink(m_spec, spec)))
-            closeLocked();
-        if (!m_engine) {
-            m_engine = OpenWorkerEngine(spec, QStringLiteral("yazarkenArama"));
-            m_spec = spec;
-        }
+            close();
+        if (m_engine)
+            return;
+        std::unique_ptr<StatementEngine> fresh = OpenWorkerEngine(spec, QStringLiteral("yazarkenArama"));
+        QMutexLocker lock(&m_mutex);
+        m_engine = std::move(fresh);
+        m_spec = spec;
     }
 
-    void closeLocked()
+    void close()
     {
-        if (m_engine) {
+        std::unique_ptr<StatementEngine> old;
+        {
+            QMutexLocker lock(&m_mutex);
+            old = std::move(m_engine);
+        }
+        if (old) {
             try {
-                m_engine->close();
+                old->close();
             } catch (const DbError &) {
                 // a link that is gone already
             }
         }
-        m_engine.reset();
     }
 
     std::atomic<quint64> &m_no;
@@ -152,7 +151,10 @@ TYazarkenArama::TYazarkenArama(QObject *parent)
     : QObject(parent), m_bekleme(new QTimer(this)), m_yerlesme(new QTimer(this)), m_thread(new QThread)
 {
     setObjectName(QStringLiteral("YazarkenArama"));
+    m_bekleme->setObjectName(QStringLiteral("tmrYazarkenBekleme"));
+    m_yerlesme->setObjectName(QStringLiteral("tmrYazarkenYerlesme"));
     m_bekleme->setSingleShot(true);
+    m_bekleme->setTimerType(Qt::PreciseTimer); // a coarse timer may add up to 5 % to the pause
     m_bekleme->setInterval(VarsayilanBekleme);
     m_yerlesme->setSingleShot(true);
     m_yerlesme->setInterval(VarsayilanYerlesme);

@@ -203,7 +203,9 @@ void TStokListeSayfasi::kolonlariKur()
     };
     const auto bos = [](const QVariant &, const RowSet &, int) { return QString(); };
     auto durumKolonu = [&](const char *caption, const char *field) {
-        GridColumn c = kolon(caption, field, 70);
+        // Wide enough for its caption: the icon alone would need less.
+        const QFontMetrics baslikYazisi = m_grid->tableView()->horizontalHeader()->fontMetrics();
+        GridColumn c = kolon(caption, field, qMax(70, baslikYazisi.horizontalAdvance(QString::fromUtf8(caption)) + 24));
         c.text = bos;
         c.alignment = Qt::AlignCenter;
         c.icon = [field](const RowSet &r, int row) {

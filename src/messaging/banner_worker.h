@@ -8,6 +8,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,13 @@ public:
 
     // The finished fetch. Only after finished() (it waits for the end of run() first).
     BannerFetchResult takeResult();
+    // The finished fetch, without waiting: only in a slot of fetched(). The thread may still be
+    // ending (its per-thread clean-up runs after run()), which the owner need not wait for.
+    BannerFetchResult takeFetched();
+
+Q_SIGNALS:
+    // The fetch is over and its table complete; emitted from the worker's thread as its last act.
+    void fetched();
 
 protected:
     void run() override;
@@ -41,6 +50,7 @@ private:
     Opener m_opener;
     QSize m_box;
     BannerFetchResult m_result;
+    std::atomic<bool> m_fetched{false};
 };
 
 } // namespace varendo

@@ -57,6 +57,9 @@ TMessagingController::TMessagingController(TProperties &props, TProgramUser &use
     place(BannerPlace::Left).timerName = QStringLiteral("tmrBannerLeft");
     place(BannerPlace::Right).timerName = QStringLiteral("tmrBannerRight");
     place(BannerPlace::Footer).timerName = QStringLiteral("tmrFooter");
+    m_reaper = new QTimer(this);
+    m_reaper->setInterval(50);
+    connect(m_reaper, &QTimer::timeout, this, &TMessagingController::reapRetired);
 }
 
 TMessagingController::~TMessagingController()
@@ -233,18 +236,19 @@ void TMessagingController::startFetch(BannerPlace p)
         worker->setBox(st.picture->contentsRect().size());
     st.worker = worker;
     ++st.fetches;
-    // The table is read here, on the main thread, only once the worker has ended.
-    connect(worker, &QThread::finished, this, [this, p, worker] { fetchFinished(p, worker); });
+    // The table is read here, on the main thread, only once the worker's fetch has ended (its last
+    // act); the main thread never waits for the thread's own ending.
+    connect(worker, &TBannerThread::fetched, this, [this, p, worker] { fetchFinished(p, worker); });
     worker->start();
 }
 
 void TMessagingController::fetchFinished(BannerPlace p, TBannerThread *worker)
 {
     Place &st = place(p);
-    BannerFetchResult result = worker->takeResult();
+    BannerFetchResult result = worker->takeFetched();
     if (st.worker == worker)
         st.worker = nullptr;
-    worker->deleteLater();
+    retire(worker);
     if (m_down)
         return;
     st.lastError = result.error;
@@ -588,6 +592,33 @@ void TMessagingController::tabPlasiyerBildirimShow()
 
 // ---------------------------------------------------------------- closing
 
+void TMessagingController::retire(TBannerThread *worker)
+{
+    disconnect(worker, nullptr, this, nullptr);
+    if (worker->isFinished()) {
+        worker->deleteLater();
+        return;
+    }
+    m_retiring << worker;
+    m_reaper->start();
+}
+
+void TMessagingController::reapRetired()
+{
+    for (auto it = m_retiring.begin(); it != m_retiring.end();) {
+        if (it->isNull()) {
+            it = m_retiring.erase(it);
+        } else if ((*it)->isFinished()) {
+            (*it)->deleteLater();
+            it = m_retiring.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_retiring.isEmpty())
+        m_reaper->stop();
+}
+
 void TMessagingController::shutdown()
 {
     if (m_down)
@@ -609,6 +640,11 @@ void TMessagingController::shutdown()
         }
         st.worker = nullptr;
     }
+    m_reaper->stop();
+    for (const QPointer<TBannerThread> &w : std::as_const(m_retiring))
+        if (w)
+            running << w.data();
+    m_retiring.clear();
     const QDeadlineTimer deadline(900);
     for (TBannerThread *w : std::as_const(running)) {
         disconnect(w, nullptr, this, nullptr);

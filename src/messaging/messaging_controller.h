@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -132,6 +133,11 @@ private:
     WorkerOpener m_opener;
     std::array<Place, 3> m_places;
     bool m_down = false;
+    // Workers that handed their table over while their thread was still ending: freed once it has.
+    QList<QPointer<TBannerThread>> m_retiring;
+    QTimer *m_reaper = nullptr;
+    void retire(TBannerThread *worker);
+    void reapRetired();
     bool m_installed = false;
 
     // the news line

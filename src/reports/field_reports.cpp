@@ -75,18 +75,25 @@ FieldReportColumn col(const char *caption, const char *field, int width = 100)
     return {QString::fromUtf8(caption), QString::fromLatin1(field), width, false};
 }
 
+// A date column, shown as 31.12.2026 (with the time: 31.12.2026 14:05).
+FieldReportColumn date(const char *caption, const char *field, bool withTime = false)
+{
+    return {QString::fromUtf8(caption), QString::fromLatin1(field), withTime ? 125 : 85, false,
+            withTime ? QStringLiteral("dd.mm.yyyy hh:nn") : QStringLiteral("dd.mm.yyyy")};
+}
+
 QList<FieldReportColumn> premiumColumns()
 {
-    return {col("Tipi", "TIPI"),          col("Belge No", "BELGE_NO"),  col("Tarih", "TARIH"),
-            col("Vade", "VADE_TARIHI"),   col("Cari Kod", "CARI_KOD"),  col("Cari İsim", "CARI_ISIM", 250),
-            col("Açıklama", "ACIKLAMA", 150), money("Tutar", "TUTAR", 100), money("Prim", "PRIM", 100)};
+    return {col("Tipi", "TIPI", 95),      col("Belge No", "BELGE_NO", 125), date("Tarih", "TARIH"),
+            date("Vade", "VADE_TARIHI"),  col("Cari Kod", "CARI_KOD", 80), col("Cari İsim", "CARI_ISIM", 250),
+            col("Açıklama", "ACIKLAMA", 165), money("Tutar", "TUTAR", 125), money("Prim", "PRIM", 125)};
 }
 
 QList<FieldReportColumn> onlineColumns()
 {
     return {col("Cari Kodu", "cari_kod"),         col("Cari Adı", "cari_isim", 250), col("İp Adresi", "UIP", 110),
             col("Terminal", "UTERM", 60),         col("Versiyon", "UVERSIYON", 70), col("Sorgu Adedi", "SORGU_SAYISI", 80),
-            col("Aktif Sure (dk)", "AKTIF_SURE", 90), col("Bağlantı Başlangıcı", "UTIME", 140), col("Süre", "PERIOD", 90)};
+            col("Aktif Sure (dk)", "AKTIF_SURE", 90), date("Bağlantı Başlangıcı", "UTIME", true), col("Süre", "PERIOD", 90)};
 }
 
 QList<FieldReportColumn> brandColumns(const char *caption, const char *field)
@@ -165,8 +172,8 @@ QList<ReportDefinition> buildReports()
         r.period = ReportPeriod::Dates;
         r.scope = ReportScope::User;
         r.columns = {col("Bölge", "KOD1"),           col("Siparis No", "siparis_no", 80),
-                     col("Cari Plasiyer Kodu", "PLSKODU"), col("Cari Kod", "cari_kod"),
-                     col("Cari İsim", "cari_isim", 220), col("Tarih", "tarih", 130),
+                     col("Cari Plasiyer Kodu", "PLSKODU", 130), col("Cari Kod", "cari_kod"),
+                     col("Cari İsim", "cari_isim", 220), date("Tarih", "tarih", true),
                      col("Sevk Tipi", "SEVKTIPI", 70), col("Sevk Firma", "SEVKFIRMA", 130),
                      col("Entegre No", "entegre_no", 120), col("Onaylanmışmı?", "onaylanmis", 90),
                      col("Plasiyermi?", "plasiyermi", 80), col("Plasiyer Kodu", "plasiyer_kodu", 90),
@@ -201,9 +208,9 @@ QList<ReportDefinition> buildReports()
         r.scope = ReportScope::User;
         r.onlyLoggedIn = true;
         r.columns = {col("Cari Kod", "cari_kod"),           col("Cari İsim", "cari_isim", 300),
-                     col("Plasiyer", "PLASIYER_KODU"),      col("Tarih", "ISLEMTARIHI", 140),
-                     col("Banka", "BANKAADI", 120),         col("Taksit", "TAKSITSAYISI", 40),
-                     col("Kart Sahibi", "KARTUZERINDEKIISIM"), col("3D", "IS3D", 40), money("Tutar", "TUTAR", 80)};
+                     col("Plasiyer", "PLASIYER_KODU", 70),  date("Tarih", "ISLEMTARIHI", true),
+                     col("Banka", "BANKAADI", 200),         col("Taksit", "TAKSITSAYISI", 50),
+                     col("Kart Sahibi", "KARTUZERINDEKIISIM", 190), col("3D", "IS3D", 35), money("Tutar", "TUTAR", 110)};
         r.summaries = {sum(QStringLiteral("TUTAR"))};
         list << r;
     }
@@ -217,9 +224,9 @@ QList<ReportDefinition> buildReports()
         r.scopeParam = QStringLiteral(":PLASIYERKODU");
         r.scope = ReportScope::User;
         r.onlyLoggedIn = true;
-        r.columns = {col("Tarih", "TARIH"),          col("Belge No", "FATIRS_NO"),    col("Sevk Tipi", "ACIK4", 200),
-                     col("Cari Kod", "CARI_KODU", 140), col("Cari İsim", "CARI_ISIM", 300), col("Plasiyer Kodu", "PLA_KODU"),
-                     col("Sevk No", "ACIKLAMA", 60), col("Kalem Adedi", "FATKALEM_ADEDI", 50),
+        r.columns = {date("Tarih", "TARIH"),         col("Belge No", "FATIRS_NO", 135), col("Sevk Tipi", "ACIK4", 135),
+                     col("Cari Kod", "CARI_KODU", 80), col("Cari İsim", "CARI_ISIM", 230), col("Plasiyer Kodu", "PLA_KODU", 95),
+                     col("Sevk No", "ACIKLAMA", 135), col("Kalem Adedi", "FATKALEM_ADEDI", 85),
                      money("Genel toplam", "GENELTOPLAM", 120)};
         r.summaries = {sum(QStringLiteral("GENELTOPLAM")), count(QStringLiteral("TARIH"), QStringLiteral("Adet"))};
         r.invoice = ReportDefinition::Invoice::AllRows;

@@ -41,6 +41,7 @@ struct FieldReportColumn {
     QString field;
     int width = 100;
     bool currency = false;
+    QString format; // a date mask for date columns (the server sends dates as text)
 };
 
 struct ReportDefinition {

@@ -49,6 +49,8 @@ void shapeGrid(DataGrid *grid, const QList<FieldReportColumn> &columns, const QL
         gc.width = c.width;
         if (c.currency)
             gc.displayFormat = QStringLiteral(",0.00;-,0.00");
+        else if (!c.format.isEmpty())
+            gc.displayFormat = c.format;
         grid->addColumn(gc);
     }
     for (const GridSummary &s : summaries)
@@ -263,8 +265,14 @@ void TFieldReportPages::load(const QString &name)
     const ReportDefinition &r = page->report();
     const bool loggedIn = !m_host.loggedIn || m_host.loggedIn();
     const ReportCall call = PlanReportCall(r, m_user, loggedIn, in);
-    if (!call.runs)
+    if (!call.runs) {
+        // The one refusal a user can put right: a report for a chosen salesperson with none chosen.
+        if (loggedIn && page->salespersonBox() && in.chosenSalesperson.trimmed().isEmpty()) {
+            ShowMessageForm(QStringLiteral("Lütfen bir plasiyer kodu seçiniz."), MessageAttention);
+            page->salespersonBox()->setFocus();
+        }
         return;
+    }
     BusyCursor busy;
     RowSet rows = RunReportCall(*e, call);
     const bool hasRows = !rows.isEmpty();

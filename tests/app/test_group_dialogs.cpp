@@ -257,6 +257,13 @@ void TestGroupDialogs::corrections()
     QCOMPARE(m_rec.questions(), QStringList{RobotTexts::DeleteQuestion});
     QCOMPARE(exec(QStringLiteral("SELECT COUNT(*) FROM tb_robot")).value(0, 0).toInt(), 1);
     QCOMPARE(d.grdRobot->rowSet().rowCount(), 1);
+    // A right word that has its row, typed into a new record, edits that row instead of adding a
+    // second one.
+    d.btnKayitEkle->click();
+    type(QStringLiteral("SAFT"), QStringLiteral("SAAFT"));
+    const RowSet after = exec(QStringLiteral("SELECT d_kelime, y_kelime FROM tb_robot"));
+    QCOMPARE(after.rowCount(), 1);
+    QCOMPARE(asText(after.value(0, u"y_kelime")), QStringLiteral("SAAFT"));
 }
 
 QTEST_MAIN(TestGroupDialogs)

@@ -358,13 +358,13 @@ const QList<Row> &Rows()
         {"P01", "button:btnOnlineCari", "nothing"},
         {"P01", "button:btnCariAra", "nothing"},
         {"P01", "menu:grdHizliCari/mnItemExcel", "dialog:QFileDialog"},
-        {"DESTEK", "button:btnMarkaAnaliz", "nothing", "page:tabSdMarkaSatis"},
+        {"DESTEK", "button:btnMarkaAnaliz", "message:Lütfen bir plasiyer kodu seçiniz", "page:tabSdMarkaSatis"}, // none chosen yet
         {"DESTEK", "menu:grdSdMarkaSatis/mnItemExcel", "dialog:QFileDialog", "page:tabSdMarkaSatis"},
         {"DESTEK", "button:btnMarkaAlisGetir", "nothing", "page:tabSdMarkaAlis"},
         {"DESTEK", "menu:grdSdMarkaAlis/mnItemExcel", "dialog:QFileDialog", "page:tabSdMarkaAlis"},
         {"DESTEK", "button:btnSdUpdate", "nothing", "page:tabSdOnlineMusteri"},
         {"DESTEK", "menu:grdSdOnlineMusteri/mnItemExcel", "dialog:QFileDialog", "page:tabSdOnlineMusteri"},
-        {"DESTEK", "button:btnSdTumPlsPrim", "nothing", "page:tabSdTumPrim"},
+        {"DESTEK", "button:btnSdTumPlsPrim", "message:Lütfen bir plasiyer kodu seçiniz", "page:tabSdTumPrim"},
         {"DESTEK", "menu:grdSdTumPrim/mnItemExcel", "dialog:QFileDialog", "page:tabSdTumPrim"},
     };
     return rows;

@@ -156,6 +156,7 @@ private Q_SLOTS:
     void onlyTheNewestTextReachesTheGrid();
     void runningStaleStatementIsInterrupted();
     void typingLeavesThePageLinkAlone();
+    void keysDoNotWaitForTheWorkerLinkToOpen();
     void onlySettledSearchesAreLogged_data();
     void onlySettledSearchesAreLogged();
 };
@@ -332,6 +333,35 @@ void TestSearchTyping::typingLeavesThePageLinkAlone()
     // Both settled searches are in the history ("Önceki").
     QCOMPARE(page->gecmis().slot(TAramaGecmisi::SlotCount - 1).HizliArama, QStringLiteral("FILTRESI"));
     QCOMPARE(page->gecmis().slot(TAramaGecmisi::SlotCount - 2).HizliArama, QStringLiteral("SANZIMAN"));
+    QVERIFY(m_rec.messages().isEmpty());
+}
+
+void TestSearchTyping::keysDoNotWaitForTheWorkerLinkToOpen()
+{
+    // The first search opens the worker's link, which registers itself (a write): while another
+    // workstation holds the write lock, that opening waits. Every key meanwhile makes the search stale
+    // and reaches for the worker's link to stop it; it must not wait for the opening.
+    auto holder = m_db.open();
+    holder->beginTransaction();
+    holder->execute(QStringLiteral("UPDATE TB_STOKSABIT SET RAF_KODU = RAF_KODU WHERE STOK_KODU = 'P1'"), {});
+    auto page = makePage(); // a new page: its worker has no link yet
+    option(*page)->setChecked(true);
+    type(box(*page), QStringLiteral("FREN"));
+    QTest::qWait(200); // the search has started; its link is still opening
+
+    QElapsedTimer tick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    connect(&ticker, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, tick.restart()); });
+    tick.start();
+    ticker.start();
+    type(box(*page), QStringLiteral("SANZIMAN"));
+    QTest::qWait(300);
+    ticker.stop();
+    holder->rollback();
+    QTRY_COMPARE_WITH_TIMEOUT(gridCodes(*page), QStringList{QStringLiteral("P3")}, 10000);
+    QVERIFY2(longestGap < 150, qPrintable(QStringLiteral("%1 ms").arg(longestGap)));
     QVERIFY(m_rec.messages().isEmpty());
 }
 

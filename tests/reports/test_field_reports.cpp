@@ -274,6 +274,53 @@ private Q_SLOTS:
         QVERIFY(presenter.messages().isEmpty());
     }
 
+    // Staff choose the salesperson of the "all salespeople" reports: "Getir" without a choice says so
+    // and runs nothing, with one it runs. Pages are built when first shown; one built after another
+    // page had its list gets the list too.
+    void staffChoosesASalesperson()
+    {
+        RecordingPresenter presenter;
+        ScopedPresenter scope(&presenter);
+        TProperties props;
+        TProgramUser user = fieldUser(QString());
+        QWidget window;
+        QHash<QString, std::function<QWidget *()>> waiting;
+        ReportPagesHost host;
+        host.engine = [this] { return m_engine.get(); };
+        host.setPageFactory = [&](const QString &name, std::function<QWidget *()> factory) { waiting.insert(name, std::move(factory)); };
+        host.window = [&window]() -> QWidget * { return &window; };
+        host.loggedIn = [] { return true; };
+        TFieldReportPages reports(props, user, host);
+        reports.install();
+        window.show();
+        QCOMPARE(waiting.size(), FieldReports().size());
+        QVERIFY(!reports.reportPage(QStringLiteral("tabSdTumPrim")));
+
+        auto build = [&](const QString &name) {
+            auto *page = qobject_cast<TReportPage *>(waiting.take(name)());
+            page->setParent(&window);
+            page->show(); // as the window shows it: the salesperson list is filled
+            return page;
+        };
+        TReportPage *all = build(QStringLiteral("tabSdTumPrim"));
+        QCOMPARE(reports.reportPage(QStringLiteral("tabSdTumPrim")), all);
+        QVERIFY(all->salespersonBox()->count() > 2);
+        QCOMPARE(all->salespersonBox()->currentText(), QString());
+        all->fromDate()->setDate(QDate::currentDate().addYears(-1));
+        all->loader()->click();
+        QCOMPARE(presenter.messages().size(), 1);
+        QVERIFY(presenter.messages().first().contains(QStringLiteral("plasiyer")));
+        QCOMPARE(all->grid()->rowSet().rowCount(), 0);
+
+        all->salespersonBox()->setCurrentText(QStringLiteral("P02"));
+        all->loader()->click();
+        QVERIFY(all->grid()->rowSet().rowCount() > 0);
+        QCOMPARE(presenter.messages().size(), 1);
+
+        TReportPage *brands = build(QStringLiteral("tabSdMarkaSatis"));
+        QCOMPARE(brands->salespersonBox()->count(), all->salespersonBox()->count());
+    }
+
     // The quick customer panel's statement runs for every filter; the search text is a bound value, so
     // quotes and SQL in it find nothing instead of changing the statement.
     void quickCustomerQuery_data()
