@@ -158,7 +158,25 @@ QString windowName(const Display &d, xcb_window_t w)
 struct Sample {
     double ms = -1;
     long rssKb = -1;
+    double cpuMs = -1; // processor time the process had used when its window was mapped
 };
+
+// Processor time of all threads of a process so far (run time from the scheduler, in ms): unlike the
+// wall-clock time, it hardly depends on what else the machine is running.
+double cpuMs(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    bool any = false;
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(tid) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly)) {
+            ns += f.readAll().split(' ').value(0).toDouble();
+            any = true;
+        }
+    }
+    return any ? ns / 1e6 : -1;
+}
 
 Sample measure(Display &d, const QString &program, const QStringList &env, const QString &title, int settleMs)
 {
@@ -178,8 +196,10 @@ Sample measure(Display &d, const QString &program, const QStringList &env, const
         }
         if ((e->response_type & ~0x80) == XCB_MAP_NOTIFY) {
             auto *m = reinterpret_cast<xcb_map_notify_event_t *>(e);
-            if (!m->override_redirect && windowName(d, m->window) == title)
+            if (!m->override_redirect && windowName(d, m->window) == title) {
                 s.ms = msSince(t0);
+                s.cpuMs = cpuMs(pid);
+            }
         }
         std::free(e);
     }
@@ -225,7 +245,7 @@ int main(int argc, char *argv[])
     const QString disp = QStringLiteral("DISPLAY=:%1").arg(d.number);
     const QStringList env = {disp, QStringLiteral("QT_QPA_PLATFORM=xcb"),
                              QStringLiteral("VARENDO_HOME=") + QDir(home).absolutePath()};
-    QList<double> tBare, tProg, mBare, mProg;
+    QList<double> tBare, tProg, mBare, mProg, cBare, cProg;
     // One unmeasured start of each warms the page cache, as on a PC that has run the program before.
     measure(d, bare, env, QStringLiteral("Bare"), 0);
     measure(d, program, env, QStringLiteral("Giriş"), 0);
@@ -238,11 +258,13 @@ int main(int argc, char *argv[])
             return 1;
         }
         tBare << b.ms;
+        cBare << b.cpuMs;
+        cProg << p.cpuMs;
         tProg << p.ms;
         mBare << b.rssKb / 1024.0;
         mProg << p.rssKb / 1024.0;
-        std::printf("run %d: start %.0f ms (bare %.0f ms), resident %.1f MB (bare %.1f MB)\n", r + 1, p.ms, b.ms,
-                    p.rssKb / 1024.0, b.rssKb / 1024.0);
+        std::printf("run %d: start %.0f ms (bare %.0f ms), processor %.1f ms (bare %.1f ms), resident %.1f MB (bare %.1f MB)\n",
+                    r + 1, p.ms, b.ms, p.cpuMs, b.cpuMs, p.rssKb / 1024.0, b.rssKb / 1024.0);
     }
     xcb_disconnect(d.conn);
     stop(d.server);
@@ -250,5 +272,7 @@ int main(int argc, char *argv[])
     std::printf("\n%-44s %10s %10s %7s\n", "median of runs", "Varendo", "bare", "ratio");
     std::printf("%-44s %7.0f ms %7.0f ms %6.2fx\n", "process start to login dialog mapped", tp, tb, tp / tb);
     std::printf("%-44s %7.1f MB %7.1f MB %6.2fx\n", "resident memory at the login dialog", mp, mb, mp / mb);
+    const double cb = median(cBare), cp = median(cProg);
+    std::printf("%-44s %7.1f ms %7.1f ms %6.2fx\n", "processor time used until then", cp, cb, cp / cb);
     return 0;
 }
