@@ -561,7 +561,8 @@ void TfrmListeMain::ApplySecondPaymentSystem()
 {
     if (m_module && m_module->dbSirket())
         ensureOrderPages();
-        varendo::ApplySecondPaymentSystem(m_orderPages, m_orderHost);
+    // Without the payment pages (no company database yet) the second page just stays hidden.
+    varendo::ApplySecondPaymentSystem(m_orderPages, m_orderHost);
 }
 
 void TfrmListeMain::chooseCustomer()
