@@ -48,6 +48,38 @@ sqlite3 *rawHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(v.data());
 }
 
+struct LinkMemory {
+    int cacheMb = 16;
+    int mmapMb = 0;
+};
+
+// One whole number of megabytes from the environment, within [0, max]; `fallback` when unset. A
+// value that is not a number is refused with a clear message rather than silently ignored.
+int megabytesFromEnvironment(const char *name, int fallback, int max)
+{
+    const QByteArray raw = qgetenv(name).trimmed();
+    if (raw.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int mb = raw.toInt(&ok);
+    if (!ok || mb < 0 || mb > max)
+        throw DbError(QStringLiteral("The setting %1=%2 is not a number of megabytes from 0 to %3.")
+                          .arg(QString::fromLatin1(name), QString::fromLocal8Bit(raw))
+                          .arg(max));
+    return mb;
+}
+
+// VARENDO_DB_CACHE_MB: the page cache of each link (default 16 MB, at least 1 MB is kept).
+// VARENDO_DB_MMAP_MB: how much of the database file each link reads through a memory map (default 0:
+// read through the page cache only).
+LinkMemory linkMemorySettings()
+{
+    LinkMemory m;
+    m.cacheMb = qMax(1, megabytesFromEnvironment("VARENDO_DB_CACHE_MB", m.cacheMb, 4096));
+    m.mmapMb = megabytesFromEnvironment("VARENDO_DB_MMAP_MB", m.mmapMb, 65536);
+    return m;
+}
+
 void execRaw(sqlite3 *h, const char *sql)
 {
     char *err = nullptr;
@@ -219,9 +251,13 @@ std::unique_ptr<EmbeddedEngine> EmbeddedServer::open(const ConnectionSpec &spec,
         if (mode.rowCount() == 0 || mode.value(0, 0).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
             session->query(QStringLiteral("PRAGMA journal_mode=WAL"));
         execRaw(h, "PRAGMA synchronous=NORMAL");
-        // A larger page cache and memory-mapped reads: look-ups over the catalogue stay in memory.
-        execRaw(h, "PRAGMA cache_size=-65536");
-        execRaw(h, "PRAGMA mmap_size=536870912");
+        // Memory of the link: a modest page cache of its own, and no memory map by default. The
+        // system's file cache holds the database file once for every copy of the program on the
+        // machine (a terminal server runs many); each link's cache and mapped pages count in the
+        // process's resident memory. Both can be changed per machine (see linkMemorySettings()).
+        const LinkMemory memory = linkMemorySettings();
+        execRaw(h, QByteArray("PRAGMA cache_size=-" + QByteArray::number(qint64(memory.cacheMb) * 1024)).constData());
+        execRaw(h, QByteArray("PRAGMA mmap_size=" + QByteArray::number(qint64(memory.mmapMb) * 1024 * 1024)).constData());
         RowSet hasLogins = session->query(
             QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type='table' AND name IN ('sys_logins','sys_connections')"));
         if (hasLogins.value(0, 0).toInt() != 2)

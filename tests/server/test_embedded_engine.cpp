@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +102,58 @@ private Q_SLOTS:
         engine->close();
         QVERIFY(!engine->isOpen());
         QVERIFY_THROWS_EXCEPTION(DbError, engine->execute(QStringLiteral("SELECT 1"), {}));
+    }
+
+    // The page cache and memory map of a link follow the machine's settings; unset gives the small
+    // defaults, a value that is not a number of megabytes refuses the link with the setting named.
+    void linkMemory_data()
+    {
+        QTest::addColumn<QByteArray>("cacheMb");
+        QTest::addColumn<QByteArray>("mmapMb");
+        QTest::addColumn<qlonglong>("cacheKib");
+        QTest::addColumn<qlonglong>("mmapBytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("defaults") << QByteArray() << QByteArray() << 16384LL << 0LL << QString();
+        QTest::newRow("set") << QByteArray("48") << QByteArray(" 32 ") << 49152LL << 33554432LL << QString();
+        QTest::newRow("zero cache keeps 1 MB") << QByteArray("0") << QByteArray("0") << 1024LL << 0LL << QString();
+        QTest::newRow("not a number") << QByteArray("16MB") << QByteArray() << 0LL << 0LL
+                                      << QStringLiteral("VARENDO_DB_CACHE_MB=16MB");
+        QTest::newRow("negative") << QByteArray() << QByteArray("-1") << 0LL << 0LL
+                                  << QStringLiteral("VARENDO_DB_MMAP_MB=-1");
+    }
+
+    void linkMemory()
+    {
+        QFETCH(QByteArray, cacheMb);
+        QFETCH(QByteArray, mmapMb);
+        QFETCH(qlonglong, cacheKib);
+        QFETCH(qlonglong, mmapBytes);
+        QFETCH(QString, error);
+        auto setOrClear = [](const char *name, const QByteArray &value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        setOrClear("VARENDO_DB_CACHE_MB", cacheMb);
+        setOrClear("VARENDO_DB_MMAP_MB", mmapMb);
+        auto restore = qScopeGuard([] {
+            qunsetenv("VARENDO_DB_CACHE_MB");
+            qunsetenv("VARENDO_DB_MMAP_MB");
+        });
+        if (!error.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, open(spec()));
+            try {
+                open(spec());
+            } catch (const DbError &e) {
+                QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+            }
+            return;
+        }
+        auto engine = open(spec());
+        QCOMPARE(engine->execute(QStringLiteral("PRAGMA cache_size"), {}).value(0, 0).toLongLong(), -cacheKib);
+        QCOMPARE(engine->execute(QStringLiteral("PRAGMA mmap_size"), {}).value(0, 0).toLongLong(), mmapBytes);
+        engine->close();
     }
 
     void refusedLinks_data()
