@@ -89,6 +89,15 @@ TfrmRobot::TfrmRobot(StatementEngine &db, QWidget *parent) : TBaseForm(parent), 
     connect(grdRobot, &DataGrid::activated, this, &TfrmRobot::ListeSatiriSec);
 }
 
+TfrmRobot::~TfrmRobot()
+{
+    // The base dialog hides the window after this part is gone; the focused word box then reports
+    // "editing finished", which must no longer reach this form.
+    disconnect(edtDogruKelime, nullptr, this, nullptr);
+    disconnect(edtYanlisKelimeler, nullptr, this, nullptr);
+    disconnect(grdRobot, nullptr, this, nullptr);
+}
+
 void TfrmRobot::showEvent(QShowEvent *event)
 {
     TBaseForm::showEvent(event);

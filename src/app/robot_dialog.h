@@ -14,6 +14,7 @@ class TfrmRobot : public TBaseForm {
     Q_OBJECT
 public:
     explicit TfrmRobot(StatementEngine &db, QWidget *parent = nullptr);
+    ~TfrmRobot() override;
 
     QLineEdit *edtDogruKelime;
     QLineEdit *edtYanlisKelimeler;
