@@ -44,7 +44,7 @@ bool isDemoHost(const QString &host)
 }
 
 const char *const kDemoFiles[] = {"katalog.html", "duyurular.html", "kampanyalar.html", "iade.html", "kargo.html",
-                                  "sayfa.html"};
+                                  "sayfa.html", "demo.css"};
 
 } // namespace
 
