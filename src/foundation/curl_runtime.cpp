@@ -1,6 +1,6 @@
 #include "curl_runtime.h"
 
-#include <dlfcn.h>
+#include "runtime_library.h"
 
 namespace varendo::curlrt {
 
@@ -18,35 +18,22 @@ struct Api {
     SetoptFunction easySetopt = nullptr;
 };
 
-template <typename F>
-bool resolve(void *library, const char *name, F &target, QString &reason)
-{
-    target = reinterpret_cast<F>(dlsym(library, name));
-    if (!target && reason.isEmpty())
-        reason = QStringLiteral("libcurl: %1 bulunamadı").arg(QString::fromLatin1(name));
-    return target != nullptr;
-}
-
 Api load()
 {
     Api api;
-    // The library the program was built against (same major version, libcurl.so.4).
-    void *library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        api.reason = QStringLiteral("libcurl yüklenemedi: %1").arg(QString::fromLocal8Bit(dlerror()));
-        return api;
-    }
+    // The library the program was built against (same major version).
+    RuntimeLibrary library("libcurl.so.4", QStringLiteral("libcurl"));
     CURLcode (*globalInit)(long) = nullptr;
-    bool ok = resolve(library, "curl_global_init", globalInit, api.reason);
-    ok = resolve(library, "curl_easy_init", api.easyInit, api.reason) && ok;
-    ok = resolve(library, "curl_easy_cleanup", api.easyCleanup, api.reason) && ok;
-    ok = resolve(library, "curl_easy_perform", api.easyPerform, api.reason) && ok;
-    ok = resolve(library, "curl_easy_strerror", api.easyStrerror, api.reason) && ok;
-    ok = resolve(library, "curl_slist_append", api.slistAppend, api.reason) && ok;
-    ok = resolve(library, "curl_slist_free_all", api.slistFreeAll, api.reason) && ok;
-    ok = resolve(library, "curl_easy_setopt", api.easySetopt, api.reason) && ok;
-    if (!ok)
-        return Api{false, api.reason};
+    library.resolve(globalInit, "curl_global_init");
+    library.resolve(api.easyInit, "curl_easy_init");
+    library.resolve(api.easyCleanup, "curl_easy_cleanup");
+    library.resolve(api.easyPerform, "curl_easy_perform");
+    library.resolve(api.easyStrerror, "curl_easy_strerror");
+    library.resolve(api.slistAppend, "curl_slist_append");
+    library.resolve(api.slistFreeAll, "curl_slist_free_all");
+    library.resolve(api.easySetopt, "curl_easy_setopt");
+    if (!library.ok())
+        return Api{false, library.reason()};
     // Once per process, before any handle (libcurl's rule); the loading itself runs once (static below).
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return Api{false, QStringLiteral("libcurl başlatılamadı")};
